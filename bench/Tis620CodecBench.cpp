@@ -1,4 +1,4 @@
-#include "core/text/Tis620Codec.h"
+#include "core/util/Tis620Codec.h"
 
 #include <benchmark/benchmark.h>
 

@@ -45,3 +45,10 @@ function(orvane_test_dir dir)
       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
   endforeach()
 endfunction()
+
+# orvane_layer_library(NAME SUBDIR DEPS...)
+#   One layer of a subsystem: the .cpp files directly in SUBDIR.
+function(orvane_layer_library name subdir)
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${subdir}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/${subdir}/*.h)
+  orvane_add_static(${name} "${srcs}" ${ARGN})
+endfunction()

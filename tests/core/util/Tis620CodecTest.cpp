@@ -1,5 +1,5 @@
 #include "TestDatabase.h"
-#include "core/text/Tis620Codec.h"
+#include "core/util/Tis620Codec.h"
 
 #include <gtest/gtest.h>
 
