@@ -4,7 +4,7 @@ CREATE TABLE IF NOT EXISTS ds_subrequisition_detail (
   ds_subrequisition_detail_id int NOT NULL,
   ds_subrequisition_id int NULL,
   icode varchar(7) NULL,
-  product_name varchar(250) NULL,
+  product_name varchar(300) NULL,
   unit_name varchar(50) NULL,
   item_min int NULL,
   balance int NULL,

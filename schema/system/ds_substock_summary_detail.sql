@@ -7,7 +7,7 @@ CREATE TABLE IF NOT EXISTS ds_substock_summary_detail (
   icode varchar(7) NOT NULL,
   ds_substockin_detail_id int NOT NULL DEFAULT 0,
   budget_year varchar(4) NULL,
-  name varchar(250) NULL,
+  name varchar(300) NULL,
   lot_no varchar(50) NULL,
   expire_date date NULL,
   income int NULL,

@@ -5,7 +5,7 @@ CREATE TABLE IF NOT EXISTS ds_substockin_detail (
   ds_substockin_id int NULL,
   icode varchar(7) NULL,
   hosxp_icode varchar(7) NULL,
-  drug_name varchar(250) NULL,
+  drug_name varchar(300) NULL,
   qty_in int NULL,
   qty_free int NULL,
   sum_price double NULL,
