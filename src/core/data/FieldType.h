@@ -25,7 +25,7 @@ enum class FieldType : std::uint8_t {
     Time = 14,      // MySQL TIME, may exceed 24 h and be negative
     DateTime = 15,  // datetime/timestamp, zero dates kept
     Boolean = 16,
-    Binary = 17,    // blob/binary/varbinary
+    Binary = 17,  // blob/binary/varbinary
 };
 
 bool isIntegerType(FieldType type);
@@ -37,9 +37,9 @@ QString fieldTypeName(FieldType type);
 struct FieldDef {
     QString name;
     FieldType type = FieldType::String;
-    int size = 0;       // characters for String, digits for Decimal, else 0
-    int scale = 0;      // decimals for Decimal
-    bool key = false;   // part of the origin table's primary key
+    int size = 0;      // characters for String, digits for Decimal, else 0
+    int scale = 0;     // decimals for Decimal
+    bool key = false;  // part of the origin table's primary key
     bool nullable = true;
     bool autoIncrement = false;
     QString originTable;   // table the column comes from, empty for expressions

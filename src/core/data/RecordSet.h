@@ -39,7 +39,7 @@ public:
     RecordSet();
     explicit RecordSet(std::vector<FieldDef> fields);
     RecordSet(const RecordSet&);
-    RecordSet(RecordSet&&) noexcept;
+    RecordSet(RecordSet&&) noexcept;  // the moved-from set may only be assigned or destroyed
     RecordSet& operator=(const RecordSet&);
     RecordSet& operator=(RecordSet&&) noexcept;
     ~RecordSet();
@@ -48,7 +48,7 @@ public:
     const std::vector<FieldDef>& fields() const;
     int fieldCount() const;
     const FieldDef& field(int index) const;
-    int fieldIndex(QStringView name) const;  // -1 when absent
+    int fieldIndex(QStringView name) const;    // -1 when absent
     int requireField(QStringView name) const;  // throws RecordSetError naming it
     // Replaces the structure; drops every row and the change log.
     void setFields(std::vector<FieldDef> fields);
@@ -82,25 +82,36 @@ public:
 
     // --- editing (TClientDataSet-like)
     State state() const;
-    void edit();     // throws on an empty set
-    void append();   // a new empty row at the end, in Insert state
-    void insert();   // a new empty row before the current one, in Insert state
+    void edit();    // throws on an empty set
+    void append();  // a new empty row at the end, in Insert state
+    void insert();  // a new empty row before the current one, in Insert state
     void setValue(int field, const QVariant& value);  // throws RecordSetError "SNotEditing" in Browse
     void setValue(QStringView fieldName, const QVariant& value);
-    void post();     // no-op in Browse
-    void cancel();   // drops the edit buffer or the inserted row
-    void remove();   // deletes the current row (logged unless it was inserted)
+    void post();    // no-op in Browse
+    void cancel();  // drops the edit buffer or the inserted row
+    void remove();  // deletes the current row (logged unless it was inserted)
     // Convenience for models and loaders: appends a whole row at once.
-    // `log` false loads it as original data (no change logged).
+    // `log` false loads it as original data (no change logged) and leaves the
+    // cursor where it was (on the first row once there is one); `log` true
+    // is an insert and moves the cursor to the new row. For many rows prefer
+    // RecordSet::Loader.
     void appendRow(const std::vector<QVariant>& values, bool log = true);
 
     // --- change log
-    int changeCount() const;          // inserted + modified + deleted rows
-    ChangeLog changeLog() const;      // deleted rows first, then rows in order
-    void mergeChangeLog();            // the current data becomes the original
-    void cancelUpdates();             // back to the original data
+    int changeCount() const;      // inserted + modified + deleted rows
+    ChangeLog changeLog() const;  // deleted rows first, then rows in order
+    void mergeChangeLog();        // the current data becomes the original
+    void cancelUpdates();         // back to the original data
     // Marks a row as it came from a packet's change log (packet readers).
+    // kind is a ChangeKind: Insert marks `row` inserted; Modify marks it
+    // modified with `original` as its original values; Delete ignores `row`
+    // and logs a deleted row holding `original`.
     void restoreChange(int row, int kind, const std::vector<QVariant>& original);
+
+    // --- fast bulk load (see RecordSetLoader.h): appends rows as original
+    // data straight into the packed storage, without a QVariant per value.
+    class Loader;
+    void reserveRows(int count);
 
     // Bytes held by rows and change log (measurements only).
     std::size_t memoryUsage() const;
