@@ -75,7 +75,7 @@ public:
     // Single-value reads built on getDataSet.
     QVariant sqlData(const QString& sql, const SqlParams& params = {});
     QString sqlString(const QString& sql, const SqlParams& params = {});
-    qint64 sqlInteger(const QString& sql, const SqlParams& params = {});  // throws on null/non-numeric
+    qint64 sqlInteger(const QString& sql, const SqlParams& params = {});    // throws on null/non-numeric
     QString sqlSubQuery(const QString& sql, const SqlParams& params = {});  // the list rule
     QStringList sqlList(const QString& sql, const SqlParams& params = {});
 };

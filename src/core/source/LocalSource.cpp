@@ -1,0 +1,109 @@
+#include "core/source/LocalSource.h"
+
+#include "core/db/MysqlSession.h"
+#include "core/db/SqlText.h"
+#include "core/db/TraceSink.h"
+#include "core/source/MysqlRecordReader.h"
+
+namespace orvane {
+
+LocalSource::LocalSource(MysqlSession& session) : session_(session), resolver_(session) {}
+
+void LocalSource::setTraceSink(TraceSink* sink)
+{
+    trace_ = sink;
+    resolver_.setTraceSink(sink);
+}
+
+RecordSet LocalSource::getDataSet(const QString& sql, const SqlParams& params)
+{
+    const QString text = sql::convertQuotes(sql);
+    if (trace_)
+        trace_->addLine(TraceSink::line(kMysqlTracePrefix, text));
+    if (sql::isCommand(sql)) {
+        session_.execute(text, params);
+        return {};
+    }
+    MysqlResult result = session_.query(text, params);
+    if (!result.hasColumns())
+        return {};
+    return MysqlRecordReader::read(result);
+}
+
+int LocalSource::updateDelta(const ChangeLog& log, const QString& targetSql)
+{
+    return resolver_.apply(log, targetSql, inTransaction_);
+}
+
+int LocalSource::updateDeltas(const std::vector<DeltaTarget>& targets)
+{
+    int errors = 0;
+    for (const auto& target : targets)
+        errors += updateDelta(target.log, target.targetSql);
+    return errors;
+}
+
+qint64 LocalSource::serialNumber(const QString& name)
+{
+    return serialNumbers(name, 1).front();
+}
+
+std::vector<qint64> LocalSource::serialNumbers(const QString& name, int count)
+{
+    return counter_.draw(session_.params(), name, count);
+}
+
+qint64 LocalSource::peekSerialNumber(const QString& name)
+{
+    try {
+        const QVariant value = sqlData(QStringLiteral("select serial_no from serial where name=?"), {name});
+        bool ok = false;
+        const qint64 current = value.toLongLong(&ok);
+        return ok ? current + 1 : 1;
+    } catch (const std::exception&) {
+        return 1;  // only ever shown as the number a new document is expected to get
+    }
+}
+
+void LocalSource::beginTransaction()
+{
+    if (inTransaction_)
+        throw DatabaseError(QStringLiteral("A transaction is already open on this connection"));
+    session_.execute(QStringLiteral("start transaction"));
+    inTransaction_ = true;
+}
+
+void LocalSource::commit()
+{
+    session_.execute(QStringLiteral("commit"));
+    inTransaction_ = false;
+}
+
+void LocalSource::rollback()
+{
+    inTransaction_ = false;
+    session_.execute(QStringLiteral("rollback"));
+}
+
+bool LocalSource::acquireLocks(const QStringList& names, std::chrono::seconds timeout)
+{
+    QStringList held;
+    for (const QString& name : names) {
+        const QVariant granted =
+            sqlData(QStringLiteral("select get_lock(?,?)"), {name, qint64(timeout.count())});
+        if (granted.toLongLong() != 1) {
+            releaseLocks(held);
+            return false;
+        }
+        held << name;
+    }
+    return true;
+}
+
+void LocalSource::releaseLocks(const QStringList& names)
+{
+    for (const QString& name : names)
+        session_.execute(QStringLiteral("do release_lock(?)"), {name});
+}
+
+}  // namespace orvane
