@@ -1,4 +1,5 @@
 #include "AdminCommand.h"
+#include "SettingsCommands.h"
 
 #include "core/Version.h"
 
@@ -18,6 +19,10 @@ const std::vector<AdminCommand>& adminCommands()
 {
     static const std::vector<AdminCommand> commands = {
         {"version", "version", printVersion},
+        {"settings", "settings get SECTION KEY [--secret] | settings set SECTION KEY VALUE|- [--secret]", runSettings},
+        {"encipher", "encipher TEXT|-", runEncipher},
+        {"decipher", "decipher TEXT", runDecipher},
+        {"tool-passcode", "tool-passcode   (new passcode from standard input; stores its hash)", runToolPasscode},
     };
     return commands;
 }

@@ -1,0 +1,139 @@
+#include "SettingsCommands.h"
+
+#include "core/util/DeploymentSettings.h"
+#include "core/util/Settings.h"
+#include "core/util/StoredPasswordCipher.h"
+
+#include <QString>
+
+#include <iostream>
+#include <stdexcept>
+#include <string>
+
+#ifndef _WIN32
+#include <termios.h>
+#include <unistd.h>
+#endif
+
+namespace orvane::admin {
+
+namespace {
+
+QString q(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
+// Splits off the flag --secret; what remains are the positional arguments.
+bool takeSecretFlag(Args& args)
+{
+    bool secret = false;
+    std::erase_if(args, [&](const std::string& a) { return a == "--secret" && (secret = true); });
+    return secret;
+}
+
+StoredPasswordCipher cipher()
+{
+    const DeploymentSettings deployment = DeploymentSettings::load();
+    if (deployment.settingsKeyPhrase().isEmpty())
+        throw std::runtime_error("no settings key phrase: set ORVANE_KEY_PHRASE or SETTINGS_KEY_PHRASE in " +
+                                 deployment.filePath().toStdString() + " (see docs/deployment.md)");
+    return StoredPasswordCipher(deployment.settingsKeyPhrase());
+}
+
+// One line of standard input, without its line break; the terminal does not
+// echo it. Secrets come this way rather than on the command line, which other
+// users of the machine can see.
+std::string readSecretLine(const char* prompt)
+{
+#ifndef _WIN32
+    const bool terminal = isatty(STDIN_FILENO);
+    termios saved{};
+    if (terminal) {
+        std::cerr << prompt << std::flush;
+        tcgetattr(STDIN_FILENO, &saved);
+        termios quiet = saved;
+        quiet.c_lflag &= ~tcflag_t(ECHO);
+        tcsetattr(STDIN_FILENO, TCSANOW, &quiet);
+    }
+#endif
+    std::string line;
+    const bool read = bool(std::getline(std::cin, line));
+#ifndef _WIN32
+    if (terminal) {
+        tcsetattr(STDIN_FILENO, TCSANOW, &saved);
+        std::cerr << '\n';
+    }
+#endif
+    if (!read)
+        throw std::runtime_error("nothing read from standard input");
+    if (!line.empty() && line.back() == '\r')
+        line.pop_back();
+    return line;
+}
+
+std::string textOrStdin(const std::string& arg)
+{
+    return arg == "-" ? readSecretLine("text: ") : arg;
+}
+
+}  // namespace
+
+int runSettings(const Args& given)
+{
+    Args args = given;
+    const bool secret = takeSecretFlag(args);
+    Settings settings(Settings::defaultFilePath());
+    if (args.size() == 3 && args[0] == "get") {
+        const QString stored = settings.value(q(args[1]), q(args[2]));
+        if (!secret) {
+            std::cout << stored.toStdString() << '\n';
+            return 0;
+        }
+        // A secret is never printed here: only whether it is set.
+        if (!cipher().decipher(stored))
+            throw std::runtime_error("the stored value cannot be deciphered with this key phrase");
+        std::cout << (stored.trimmed().isEmpty() ? "empty" : "set") << '\n';
+        return 0;
+    }
+    if (args.size() == 4 && args[0] == "set") {
+        if (secret)
+            settings.setSecret(q(args[1]), q(args[2]), q(textOrStdin(args[3])), cipher());
+        else
+            settings.setValue(q(args[1]), q(args[2]), q(args[3]));
+        return 0;
+    }
+    throw std::invalid_argument(
+        "usage: settings get SECTION KEY [--secret] | settings set SECTION KEY VALUE|- [--secret]");
+}
+
+int runEncipher(const Args& args)
+{
+    if (args.size() != 1)
+        throw std::invalid_argument("usage: encipher TEXT|-");
+    std::cout << cipher().encipher(q(textOrStdin(args[0]))).toStdString() << '\n';
+    return 0;
+}
+
+int runDecipher(const Args& args)
+{
+    if (args.size() != 1)
+        throw std::invalid_argument("usage: decipher TEXT");
+    const auto plain = cipher().decipher(q(args[0]));
+    if (!plain)
+        throw std::runtime_error("the value cannot be deciphered with this key phrase");
+    std::cout << plain->toStdString() << '\n';
+    return 0;
+}
+
+int runToolPasscode(const Args& args)
+{
+    if (!args.empty())
+        throw std::invalid_argument("usage: tool-passcode   (the new passcode is read from standard input)");
+    DeploymentSettings deployment = DeploymentSettings::load();
+    deployment.setToolPasscode(q(readSecretLine("new tool passcode: ")));
+    std::cerr << "tool passcode hash written to " << deployment.filePath().toStdString() << '\n';
+    return 0;
+}
+
+}  // namespace orvane::admin
