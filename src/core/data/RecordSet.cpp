@@ -637,6 +637,34 @@ void RecordSet::cancelUpdates()
     d->compactIfWasteful();
 }
 
+int RecordSet::rowChange(int row) const
+{
+    if (row < 0 || row >= rowCount())
+        return 0;
+    switch (d->rows[std::size_t(row)].status) {
+        case Impl::Inserted:
+            return int(ChangeKind::Insert);
+        case Impl::Modified:
+            return int(ChangeKind::Modify);
+        case Impl::Unchanged:
+            break;
+    }
+    return 0;
+}
+
+std::vector<QVariant> RecordSet::originalValues(int row) const
+{
+    if (row < 0 || row >= rowCount())
+        throw RecordSetError("Row " + std::to_string(row) + " out of range");
+    const Impl::RowRef& ref = d->rows[std::size_t(row)];
+    if (ref.status == Impl::Modified)
+        return d->values(d->originals.at(ref.seq));
+    std::vector<QVariant> out;
+    for (int f = 0; f < fieldCount(); ++f)
+        out.push_back(valueAt(row, f));
+    return out;
+}
+
 void RecordSet::restoreChange(int row, int kind, const std::vector<QVariant>& original)
 {
     leaveRow(*this, d->bufferModified);

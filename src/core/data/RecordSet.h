@@ -102,6 +102,11 @@ public:
     ChangeLog changeLog() const;  // deleted rows first, then rows in order
     void mergeChangeLog();        // the current data becomes the original
     void cancelUpdates();         // back to the original data
+    // The change a row carries (packet writers): 0 for none, else
+    // int(ChangeKind::Insert) or int(ChangeKind::Modify).
+    int rowChange(int row) const;
+    // The values a modified row was read with; the current values otherwise.
+    std::vector<QVariant> originalValues(int row) const;
     // Marks a row as it came from a packet's change log (packet readers).
     // kind is a ChangeKind: Insert marks `row` inserted; Modify marks it
     // modified with `original` as its original values; Delete ignores `row`

@@ -217,6 +217,12 @@ void RecordSet::Loader::setTime(int field, qint64 microseconds)
         setConverted(field, QVariant(timeText(microseconds)));
 }
 
+void RecordSet::Loader::setCell(int field, const CellValue& value)
+{
+    typeOf(field);
+    row_->setCell(field, value);
+}
+
 void RecordSet::Loader::setValue(int field, const QVariant& value)
 {
     setConverted(field, value);

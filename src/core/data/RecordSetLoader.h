@@ -55,6 +55,7 @@ public:
     void setDateTime(int field, const DateTimeParts& dateTime);  // Date, DateTime
     void setTime(int field, qint64 microseconds);
     void setValue(int field, const QVariant& value);  // any interface value (slower)
+    void setCell(int field, const CellValue& value);  // already of the field's type
 
     // Stores the row built so far and starts the next one, all null.
     void endRow();
