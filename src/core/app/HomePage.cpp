@@ -1,0 +1,38 @@
+#include "core/app/HomePage.h"
+
+#include <QFile>
+#include <QUrlQuery>
+
+namespace orvane {
+
+QUrl HomePage::address(const QString& serviceBase, const QString& programName, const QString& hospitalCode,
+                       const QString& computerId)
+{
+    QUrl url(serviceBase + QStringLiteral("home_wall.php"));
+    QUrlQuery query;
+    query.addQueryItem(QStringLiteral("program_name"), programName);
+    query.addQueryItem(QStringLiteral("hospcode"), hospitalCode);
+    query.addQueryItem(QStringLiteral("comp_id"), computerId);
+    url.setQuery(query);
+    return url;
+}
+
+QUrl HomePage::manualAddress(const QString& serviceBase)
+{
+    return QUrl(serviceBase + QStringLiteral("index.php?m=manual&a=home"));
+}
+
+QString machineIdentity()
+{
+    for (const char* path : {"/etc/machine-id", "/var/lib/dbus/machine-id"}) {
+        QFile file(QString::fromLatin1(path));
+        if (file.open(QIODevice::ReadOnly)) {
+            const QString id = QString::fromLatin1(file.readAll()).trimmed();
+            if (!id.isEmpty())
+                return id;
+        }
+    }
+    return {};
+}
+
+}  // namespace orvane

@@ -1,0 +1,90 @@
+#pragma once
+
+#include <QString>
+
+namespace orvane {
+
+// One declared column of a RecordSetGrid, written as a chain:
+//   GridColumn::field("ราคารวม", "sum_price").format(",0.00;-,0.00").sum()
+// Dates and date-times show Buddhist-era years whatever the kind.
+struct GridColumn {
+    enum class Kind {
+        Field,      // the field's value, formatted by displayFormat when numeric
+        RowNumber,  // 1, 2, 3 ... (no field)
+        IconWhenY,  // a tick icon when the field holds "Y"
+        Check,      // a check box: checked when the field holds checkedValue
+    };
+
+    Kind kind = Kind::Field;
+    QString caption;
+    QString fieldName;
+    QString displayFormat;  // e.g. ",0.00;-,0.00"; empty: as the value reads
+    QString checkedValue = QStringLiteral("Y");
+    QString uncheckedValue = QStringLiteral("N");
+    bool isEditable = false;
+    bool hasFooterSum = false;
+    bool isHidden = false;
+    int widthChars = 0;  // 0: fitted to the contents
+
+    static GridColumn field(QString caption, QString fieldName)
+    {
+        GridColumn c;
+        c.caption = std::move(caption);
+        c.fieldName = std::move(fieldName);
+        return c;
+    }
+    static GridColumn rowNumber(QString caption = QStringLiteral("ลำดับ"))
+    {
+        GridColumn c;
+        c.kind = Kind::RowNumber;
+        c.caption = std::move(caption);
+        c.widthChars = 5;
+        return c;
+    }
+    static GridColumn iconWhenY(QString caption, QString fieldName)
+    {
+        GridColumn c = field(std::move(caption), std::move(fieldName));
+        c.kind = Kind::IconWhenY;
+        return c;
+    }
+    static GridColumn check(QString caption, QString fieldName)
+    {
+        GridColumn c = field(std::move(caption), std::move(fieldName));
+        c.kind = Kind::Check;
+        return c;
+    }
+
+    GridColumn& format(QString pattern)
+    {
+        displayFormat = std::move(pattern);
+        return *this;
+    }
+    GridColumn& editable(bool on = true)
+    {
+        isEditable = on;
+        return *this;
+    }
+    GridColumn& sum()
+    {
+        hasFooterSum = true;
+        return *this;
+    }
+    GridColumn& hidden()
+    {
+        isHidden = true;
+        return *this;
+    }
+    GridColumn& width(int chars)
+    {
+        widthChars = chars;
+        return *this;
+    }
+    GridColumn& checkValues(QString checked, QString unchecked)
+    {
+        checkedValue = std::move(checked);
+        uncheckedValue = std::move(unchecked);
+        return *this;
+    }
+};
+
+}  // namespace orvane
