@@ -43,6 +43,9 @@ const EVP_CIPHER* rc4Cipher()
             if (OSSL_PROVIDER_load(nullptr, "legacy") && OSSL_PROVIDER_load(nullptr, "default"))
                 cipher = EVP_CIPHER_fetch(nullptr, "RC4", nullptr);
         }
+        ~Rc4() { EVP_CIPHER_free(cipher); }
+        Rc4(const Rc4&) = delete;
+        Rc4& operator=(const Rc4&) = delete;
     };
     static const Rc4 rc4;  // thread-safe initialisation
     if (!rc4.cipher)

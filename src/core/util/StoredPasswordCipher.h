@@ -13,6 +13,7 @@ namespace orvane {
 // them, so their files read back given the same key phrase.
 //
 // RC4 is weak; it is kept only because existing settings files use it.
+// Calls may come from several threads: each has its own cipher context.
 class StoredPasswordCipher {
 public:
     // Throws std::invalid_argument for an empty key phrase (no implicit key)
