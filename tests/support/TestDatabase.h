@@ -46,6 +46,10 @@ public:
     void runSqlFile(const std::filesystem::path& file) const;
     void runSql(const std::string& statements) const;
 
+    // The HIS base tables, the system's tables and their reference rows;
+    // with hisFixture, also the HIS tables the system reads (schema/his).
+    void applySchema(bool hisFixture = false) const;
+
 private:
     DbServer server_;
     std::string name_;
