@@ -81,6 +81,37 @@ QByteArray encodeWith(QStringConverter::Encoding encoding, const QString& text)
     return encoder.encode(text);
 }
 
+// Bytes that Windows-874 leaves undefined are kept as private-use characters
+// so that a rewrite gives them back unchanged instead of failing on them.
+constexpr char16_t kRawByteBase = 0xF700;
+
+QString decodeWindows874(const QByteArray& bytes)
+{
+    QString text = tis620::decode(bytes);  // one character per byte
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i).unicode() == 0xFFFD)
+            text[i] = QChar(char16_t(kRawByteBase + static_cast<unsigned char>(bytes.at(i))));
+    }
+    return text;
+}
+
+QByteArray encodeWindows874(const QString& text)
+{
+    QByteArray out;
+    qsizetype runStart = 0;
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+        const bool raw = i < text.size() && text.at(i).unicode() >= kRawByteBase + 0x80 &&
+                         text.at(i).unicode() <= kRawByteBase + 0xFF;
+        if (i < text.size() && !raw)
+            continue;
+        out += tis620::encode(QStringView(text).sliced(runStart, i - runStart));
+        if (raw)
+            out += char(text.at(i).unicode() - kRawByteBase);
+        runStart = i + 1;
+    }
+    return out;
+}
+
 void requireStorable(const QString& text, const char* what)
 {
     if (text.contains(u'\n') || text.contains(u'\r'))
@@ -109,7 +140,7 @@ IniFile IniFile::parse(const QByteArray& bytes)
         text = *utf8;
     } else {
         file.encoding_ = Encoding::Windows874;
-        text = tis620::decode(bytes);
+        text = decodeWindows874(bytes);
     }
 
     const qsizetype firstBreak = text.indexOf(u'\n');
@@ -216,7 +247,7 @@ QByteArray IniFile::toBytes() const
         case Encoding::Utf16Be:
             return kUtf16BeBom + encodeWith(QStringConverter::Utf16BE, text);
         case Encoding::Windows874:
-            return tis620::encode(text);
+            return encodeWindows874(text);
         case Encoding::Ascii:
             try {
                 return tis620::encode(text);

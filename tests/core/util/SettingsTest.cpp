@@ -142,6 +142,14 @@ TEST_F(SettingsFile, rewriteKeepsTheFileEncoding)
               contents());
 }
 
+TEST_F(SettingsFile, bytesUndefinedInWindows874SurviveARewrite)
+{
+    const QByteArray odd = "[Q]\r\nNOTE=" + tis620::encode(thai("ยา")) + "\xFF\xDB\r\n";
+    write(odd);
+    Settings(path()).setValue("Q", "USERNAME", "ann");
+    EXPECT_EQ(odd + "USERNAME=ann\r\n", contents());
+}
+
 TEST_F(SettingsFile, windows874FileRefusesACharacterItCannotHold)
 {
     write("[LINE_BOT]\nWEBHOOK=" + tis620::encode(thai("บ้านนา")) + "\n");
