@@ -27,9 +27,8 @@ QString q(const std::string& text)
 // Splits off the flag --secret; what remains are the positional arguments.
 bool takeSecretFlag(Args& args)
 {
-    bool secret = false;
-    std::erase_if(args, [&](const std::string& a) { return a == "--secret" && (secret = true); });
-    return secret;
+    const auto removed = std::erase(args, std::string("--secret"));
+    return removed > 0;
 }
 
 StoredPasswordCipher cipher()

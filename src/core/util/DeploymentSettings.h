@@ -15,7 +15,8 @@ public:
     // orvane-deploy.ini in Settings::defaultFolder().
     static QString defaultFilePath();
     // Reads the file (a missing file leaves every value unset) and the
-    // environment.
+    // environment. Throws std::runtime_error when the file exists but cannot
+    // be read: running without the key phrase would silently lose passwords.
     static DeploymentSettings load(const QString& filePath = defaultFilePath());
 
     QString filePath() const { return filePath_; }
