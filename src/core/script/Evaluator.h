@@ -1,0 +1,65 @@
+#pragma once
+
+#include "core/script/Ast.h"
+#include "core/script/BuiltinRoutine.h"
+#include "core/script/HostRegistry.h"
+
+#include <vector>
+
+namespace orvane::script {
+
+// Runs a resolved program by walking its tree. One Evaluator runs one
+// program once; it keeps nothing between runs. Run-time faults and uncaught
+// `raise` leave run() as ScriptError with the place in the program.
+class Evaluator {
+public:
+    Evaluator(const RoutineDecl& program, const HostRegistry& registry, RuntimeContext& context);
+    void run();
+
+private:
+    enum class Flow { Normal, Break, Continue, Exit };
+
+    struct Frame {
+        Value* cells;
+        Value** refs;
+        Frame* parent;
+        int level;
+    };
+
+    Flow exec(const Stmt* stmt, Frame& frame);
+    Flow execList(const StmtList& list, Frame& frame);
+    Flow execAssign(const AssignStmt& s, Frame& frame);
+    Flow execCase(const CaseStmt& s, Frame& frame);
+    Flow execFor(const ForStmt& s, Frame& frame);
+    Flow execTry(const TryStmt& s, Frame& frame);
+    void execRaise(const RaiseStmt& s, Frame& frame);
+
+    Value eval(const Expr* expr, Frame& frame);
+    Value evalName(const NameExpr& name, Frame& frame);
+    Value evalCall(const CallExpr& call, Frame& frame);
+    Value evalBinary(const BinaryExpr& e, Frame& frame);
+    Value evalIn(const BinaryExpr& e, Frame& frame);
+    Value evalIs(const BinaryExpr& e, Frame& frame);
+    Value evalIndex(const IndexExpr& e, Frame& frame);
+    Value evalSet(const SetExpr& e, Frame& frame);
+    void assign(const Expr& target, const Value& value, Frame& frame);
+
+    Value& variable(const VarRef& ref, Frame& frame);
+    void initFrame(const RoutineDecl& routine, Frame& frame);
+    Value callRoutine(const RoutineDecl& routine, const std::vector<ExprPtr>& args, Frame& caller,
+                      SourcePos pos);
+    Value callBuiltin(const BuiltinRoutine& builtin, const std::vector<ExprPtr>& args, Frame& frame,
+                      SourcePos pos);
+    Value callHost(const NameExpr& name, const std::vector<ExprPtr>* args, Frame& frame, SourcePos pos);
+    Value callMethod(const MemberExpr& member, const std::vector<ExprPtr>* args, Frame& frame);
+    ScriptObject& objectOf(const Value& value, SourcePos pos);
+    std::vector<Value> evalArgs(const std::vector<ExprPtr>& args, Frame& frame);
+
+    const RoutineDecl& program_;
+    const HostRegistry& registry_;
+    RuntimeContext& context_;
+    std::vector<ScriptError> handling_;  // exceptions whose handlers are running
+    int depth_ = 0;
+};
+
+}  // namespace orvane::script
