@@ -447,7 +447,7 @@ private:
                     item.text = text;
             }
             if (el.wordWrap && isTextKind(el.kind)) {
-                const double needed = ReportTextMetrics::textHeight(text, el.font, el.width, true);
+                const double needed = ReportTextMetrics::wrappedHeight(text, el.font, el.width);
                 if (needed > el.height) {
                     item.rect.setHeight(needed);
                     b.height = std::max(b.height, el.y + needed);

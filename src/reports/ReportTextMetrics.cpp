@@ -55,14 +55,16 @@ QRectF ReportTextMetrics::textBox(const QRectF& mm)
     return QRectF(dots(mm.left() + inset), dots(mm.top()), dots(mm.width() - 2 * inset), dots(mm.height()));
 }
 
-double ReportTextMetrics::textHeight(const QString& text, const ReportFont& f, double widthMm, bool wordWrap)
+double ReportTextMetrics::wrappedHeight(const QString& text, const ReportFont& f, double widthMm)
 {
+    if (text.isEmpty()) {
+        return 0;
+    }
     const QFontMetricsF metrics(font(f));
     const QRectF box = textBox(QRectF(0, 0, widthMm, 1000));
     const QRectF used =
-        metrics.boundingRect(QRectF(0, 0, box.width(), 1e7), flags(HAlign::Left, VAlign::Top, wordWrap),
-                             text.isEmpty() ? QStringLiteral(" ") : text);
-    return millimetres(std::max(used.height(), metrics.height()));
+        metrics.boundingRect(QRectF(0, 0, box.width(), 1e7), flags(HAlign::Left, VAlign::Top, true), text);
+    return used.height() > metrics.lineSpacing() * 1.5 ? millimetres(used.height()) : 0;
 }
 
 }  // namespace orvane::reports

@@ -27,8 +27,11 @@ public:
     static int flags(HAlign align, VAlign valign, bool wordWrap);
     // The box the text is drawn in, in dots, inside an element's box in mm.
     static QRectF textBox(const QRectF& elementMm);
-    // The height in mm that the text needs in an element of the given width.
-    static double textHeight(const QString& text, const ReportFont& font, double widthMm, bool wordWrap);
+    // The height in mm that a word-wrapped text needs in an element of the
+    // given width; 0 when it fits on one line (a one-line text fits the
+    // element its designer drew for it, even a little lower than the font's
+    // line spacing).
+    static double wrappedHeight(const QString& text, const ReportFont& font, double widthMm);
 };
 
 }  // namespace orvane::reports

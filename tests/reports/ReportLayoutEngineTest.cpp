@@ -1,5 +1,6 @@
 #include "reports/ReportLayoutEngine.h"
 
+#include "GuiEnvironment.h"
 #include "ReportFixtures.h"
 #include "reports/ReportEvents.h"
 #include "reports/ReportExpression.h"
