@@ -1,0 +1,65 @@
+#include "AuditLog.h"
+
+#include "core/db/SqlText.h"
+
+#include <QDateTime>
+
+#include <array>
+#include <stdexcept>
+
+namespace orvane::dw {
+
+namespace {
+constexpr qsizetype kLongestStatement = 2000;
+}
+
+AuditLog::AuditLog(const QString& path)
+{
+    if (path.isEmpty()) {
+        file_ = stderr;
+        return;
+    }
+    file_ = std::fopen(path.toLocal8Bit().constData(), "a");
+    if (!file_)
+        throw std::runtime_error("cannot open the audit log " + path.toStdString());
+    owned_ = true;
+}
+
+AuditLog::~AuditLog()
+{
+    if (owned_)
+        std::fclose(file_);
+}
+
+bool AuditLog::isDataChanging(QStringView statement)
+{
+    static constexpr std::array<QLatin1StringView, 9> kMore = {
+        QLatin1StringView("REPLACE"), QLatin1StringView("TRUNCATE"), QLatin1StringView("RENAME"),
+        QLatin1StringView("GRANT"),   QLatin1StringView("REVOKE"),   QLatin1StringView("LOAD"),
+        QLatin1StringView("CALL"),    QLatin1StringView("LOCK"),     QLatin1StringView("HANDLER")};
+    if (sql::isCommand(statement))
+        return true;
+    const QStringView trimmed = statement.trimmed();
+    for (const auto keyword : kMore) {
+        if (trimmed.startsWith(keyword, Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
+}
+
+void AuditLog::write(const QString& account, const QString& address, const QString& method,
+                     const QString& what)
+{
+    QString text = what.simplified();
+    if (text.size() > kLongestStatement)
+        text = text.left(kLongestStatement) + QLatin1String("...");
+    const QByteArray line = (QDateTime::currentDateTime().toString(Qt::ISODateWithMs) + QLatin1Char('\t') +
+                             account + QLatin1Char('\t') + address + QLatin1Char('\t') + method +
+                             QLatin1Char('\t') + text + QLatin1Char('\n'))
+                                .toUtf8();
+    std::lock_guard lock(mutex_);
+    std::fwrite(line.constData(), 1, std::size_t(line.size()), file_);
+    std::fflush(file_);
+}
+
+}  // namespace orvane::dw

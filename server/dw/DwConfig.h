@@ -1,0 +1,37 @@
+#pragma once
+
+#include "core/db/MysqlSession.h"
+
+#include <QString>
+
+#include <chrono>
+#include <cstddef>
+
+namespace orvane::dw {
+
+// The server's configuration file (JSON, docs/formats/dw-wire.md):
+// where it listens, its TLS files, its database account, the users file, the
+// audit log and its limits. Relative paths are taken from the file's folder.
+struct DwConfig {
+    QString listenAddress = QStringLiteral("127.0.0.1");
+    int port = 8086;
+    QString tlsCertificate;  // both set: HTTPS only
+    QString tlsKey;
+
+    MysqlParams database;  // the environment's ORVANE_DW_DB_PASSWORD overrides the password
+    QString usersFile;
+    QString auditLog;  // empty: the audit lines go to standard error
+
+    std::size_t maxRequestBytes = 64 * 1024 * 1024;
+    qint64 maxRows = 1'000'000;
+    int maxSessions = 64;
+    std::chrono::seconds statementTimeout{300};
+    std::chrono::seconds sessionIdle{900};
+
+    bool usesTls() const { return !tlsCertificate.isEmpty(); }
+
+    // Throws std::runtime_error naming the file and the problem.
+    static DwConfig load(const QString& path);
+};
+
+}  // namespace orvane::dw

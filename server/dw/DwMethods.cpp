@@ -1,0 +1,268 @@
+#include "DwMethods.h"
+
+#include "core/data/RecordPacket.h"
+#include "core/db/DatabaseError.h"
+#include "online/DwWire.h"
+
+#include <algorithm>
+#include <map>
+
+namespace orvane::dw {
+
+using nlohmann::json;
+
+namespace {
+
+QString textArg(const MethodCall& call, const char* name)
+{
+    const json& value = call.args.at(name);
+    if (!value.is_string())
+        throw std::invalid_argument(std::string("argument ") + name + " must be a text");
+    return qtext(value.get<std::string>());
+}
+
+SqlParams paramsArg(const MethodCall& call)
+{
+    return call.args.contains("params") ? paramsFromJson(call.args["params"]) : SqlParams{};
+}
+
+void auditStatement(MethodCall& call, const QString& sql)
+{
+    if (AuditLog::isDataChanging(sql))
+        call.audit.write(call.session.account(), call.session.address(), qtext(call.method), sql);
+}
+
+QString changeSummary(const ChangeLog& log)
+{
+    int inserted = 0, modified = 0, deleted = 0;
+    for (const Change& change : log.changes()) {
+        switch (change.kind) {
+            case ChangeKind::Insert:
+                ++inserted;
+                break;
+            case ChangeKind::Modify:
+                ++modified;
+                break;
+            case ChangeKind::Delete:
+                ++deleted;
+                break;
+        }
+    }
+    return QStringLiteral(" [inserted %1, modified %2, deleted %3]").arg(inserted).arg(modified).arg(deleted);
+}
+
+DeltaTarget deltaArg(const json& item)
+{
+    DeltaTarget target;
+    target.log = RecordPacket::readChangeLog(fromBase64(item.at("Delta").get<std::string>()));
+    target.targetSql = qtext(item.at("SQLText").get<std::string>());
+    return target;
+}
+
+RecordSet limitedDataSet(MethodCall& call, const QString& sql, const SqlParams& params)
+{
+    auditStatement(call, sql);
+    RecordSet rows = call.session.source().getDataSet(sql, params);
+    if (rows.rowCount() > call.config.maxRows)
+        throw MethodError(kind::kLimit, 422,
+                          QStringLiteral("The result has more than %1 rows, the limit of this data-centre "
+                                         "server; narrow the query.")
+                              .arg(call.config.maxRows));
+    return rows;
+}
+
+QString quotedName(QString name)
+{
+    name.replace(QLatin1Char('`'), QLatin1String("``"));
+    return QLatin1Char('`') + name + QLatin1Char('`');
+}
+
+using Handler = MethodReply (*)(MethodCall&);
+
+MethodReply echoString(MethodCall& call)
+{
+    return {textArg(call, "Value").toStdString(), {}};
+}
+
+MethodReply reverseString(MethodCall& call)
+{
+    const QString value = textArg(call, "Value");
+    std::vector<char32_t> codePoints(value.toUcs4().begin(), value.toUcs4().end());
+    std::reverse(codePoints.begin(), codePoints.end());
+    return {QString::fromUcs4(codePoints.data(), qsizetype(codePoints.size())).toStdString(), {}};
+}
+
+MethodReply getDataSet(MethodCall& call)
+{
+    const RecordSet rows = limitedDataSet(call, textArg(call, "sql"), paramsArg(call));
+    return {nullptr, RecordPacket::write(rows)};
+}
+
+MethodReply fbGetDataSet(MethodCall&)
+{
+    throw MethodError(kind::kNotSupported, 501,
+                      QStringLiteral("FB_GetDataSet is not supported: this data-centre server has no "
+                                     "Firebird database."));
+}
+
+MethodReply getSQLStringData(MethodCall& call)
+{
+    const RecordSet rows = limitedDataSet(call, textArg(call, "Value"), paramsArg(call));
+    return {rows.isEmpty() || !rows.hasFields() ? std::string() : rows.asString(0).toStdString(), {}};
+}
+
+MethodReply getSQLIntegerData(MethodCall& call)
+{
+    const QString sql = textArg(call, "sql");
+    auditStatement(call, sql);
+    return {call.session.source().sqlInteger(sql, paramsArg(call)), {}};
+}
+
+MethodReply sqlExec(MethodCall& call)
+{
+    limitedDataSet(call, textArg(call, "sql"), paramsArg(call));
+    return {"OK", {}};
+}
+
+MethodReply updateDelta(MethodCall& call)
+{
+    const DeltaTarget target = deltaArg(call.args);
+    call.audit.write(call.session.account(), call.session.address(), qtext(call.method),
+                     target.targetSql + changeSummary(target.log));
+    return {call.session.source().updateDelta(target.log, target.targetSql), {}};
+}
+
+// Several change logs in one transaction: the session's own when one is
+// open, else one of this call's that commits only when every row applied.
+MethodReply updateDeltas(MethodCall& call)
+{
+    std::vector<DeltaTarget> targets;
+    for (const json& item : call.args.at("deltas"))
+        targets.push_back(deltaArg(item));
+    for (const DeltaTarget& target : targets)
+        call.audit.write(call.session.account(), call.session.address(), qtext(call.method),
+                         target.targetSql + changeSummary(target.log));
+    LocalSource& source = call.session.source();
+    if (source.inTransaction())
+        return {source.updateDeltas(targets), {}};
+    Transaction transaction(source);
+    const int errors = source.updateDeltas(targets);
+    transaction.commit();
+    return {errors, {}};
+}
+
+MethodReply setDBName(MethodCall& call)
+{
+    call.session.source().getDataSet(QStringLiteral("use ") + quotedName(textArg(call, "DB_name")));
+    return {1, {}};
+}
+
+MethodReply dbName(MethodCall& call)
+{
+    return {call.session.source().sqlString(QStringLiteral("select database()")).toStdString(), {}};
+}
+
+MethodReply serialNumber(MethodCall& call)
+{
+    const QString name = textArg(call, "sn");
+    call.audit.write(call.session.account(), call.session.address(), qtext(call.method), name);
+    return {call.session.source().serialNumber(name), {}};
+}
+
+MethodReply serialNumbers(MethodCall& call)
+{
+    const QString name = textArg(call, "sn");
+    const int count = call.args.at("count").get<int>();
+    if (count < 1 || count > 100000)
+        throw std::invalid_argument("count must be between 1 and 100000");
+    call.audit.write(call.session.account(), call.session.address(), qtext(call.method),
+                     name + QStringLiteral(" x%1").arg(count));
+    return {call.session.source().serialNumbers(name, count), {}};
+}
+
+MethodReply hosVariable(MethodCall& call)
+{
+    return {call.session.source()
+                .sqlString(QStringLiteral("select sys_value from sys_var where sys_name=?"),
+                           {textArg(call, "sn")})
+                .toStdString(),
+            {}};
+}
+
+MethodReply beginTransaction(MethodCall& call)
+{
+    call.session.source().beginTransaction();
+    return {true, {}};
+}
+
+MethodReply commit(MethodCall& call)
+{
+    call.session.source().commit();
+    return {true, {}};
+}
+
+MethodReply rollback(MethodCall& call)
+{
+    call.session.source().rollback();
+    return {true, {}};
+}
+
+QStringList namesArg(const MethodCall& call)
+{
+    QStringList names;
+    for (const json& name : call.args.at("names"))
+        names << qtext(name.get<std::string>());
+    return names;
+}
+
+MethodReply acquireLocks(MethodCall& call)
+{
+    const auto timeout = std::chrono::seconds(call.args.value("timeout", 10));
+    return {call.session.source().acquireLocks(namesArg(call), timeout), {}};
+}
+
+MethodReply releaseLocks(MethodCall& call)
+{
+    call.session.source().releaseLocks(namesArg(call));
+    return {true, {}};
+}
+
+const std::map<std::string, Handler, std::less<>>& handlers()
+{
+    static const std::map<std::string, Handler, std::less<>> table = {
+        {"EchoString", echoString},
+        {"ReverseString", reverseString},
+        {"DW_GetDataSet", getDataSet},
+        {"DW_GetSQLStringData", getSQLStringData},
+        {"DW_UpdateDelta", updateDelta},
+        {"DW_GetSQLIntegerData", getSQLIntegerData},
+        {"DW_SetDBName", setDBName},
+        {"DW_SQLExec", sqlExec},
+        {"DW_GetSerialNumber", serialNumber},
+        {"DW_GetHOSVariable", hosVariable},
+        {"FB_GetDataSet", fbGetDataSet},
+        {"DWDBName", dbName},
+        // Extensions of this server.
+        {"DW_GetSerialNumbers", serialNumbers},
+        {"DW_UpdateDeltas", updateDeltas},
+        {"DW_BeginTransaction", beginTransaction},
+        {"DW_Commit", commit},
+        {"DW_Rollback", rollback},
+        {"DW_AcquireLocks", acquireLocks},
+        {"DW_ReleaseLocks", releaseLocks},
+    };
+    return table;
+}
+
+}  // namespace
+
+MethodReply runMethod(MethodCall& call)
+{
+    const auto found = handlers().find(call.method);
+    if (found == handlers().end())
+        throw MethodError(kind::kUnknownMethod, 404,
+                          QStringLiteral("TServerMethods1 has no method ") + qtext(call.method));
+    return found->second(call);
+}
+
+}  // namespace orvane::dw

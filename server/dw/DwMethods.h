@@ -1,0 +1,48 @@
+#pragma once
+
+#include "AuditLog.h"
+#include "DwConfig.h"
+#include "DwSession.h"
+
+#include <QByteArray>
+
+#include <nlohmann/json.hpp>
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+namespace orvane::dw {
+
+// A request refused by the server itself (not by the database): the error
+// kind and HTTP status of the error reply (docs/formats/dw-wire.md).
+class MethodError : public std::runtime_error {
+public:
+    MethodError(std::string kind, int status, const QString& message)
+        : std::runtime_error(message.toStdString()), kind(std::move(kind)), status(status), message(message)
+    {}
+    std::string kind;
+    int status;
+    QString message;
+};
+
+// What a method answers: a JSON result, or a record packet.
+struct MethodReply {
+    nlohmann::json result;
+    std::optional<QByteArray> packet;
+};
+
+struct MethodCall {
+    DwSession& session;
+    const nlohmann::json& args;
+    const DwConfig& config;
+    AuditLog& audit;
+    std::string method;
+};
+
+// Runs one method of TServerMethods1 (or of the extensions) on a session.
+// Throws MethodError, DatabaseError, or std::invalid_argument /
+// nlohmann::json::exception for malformed arguments.
+MethodReply runMethod(MethodCall& call);
+
+}  // namespace orvane::dw

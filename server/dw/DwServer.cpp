@@ -1,0 +1,197 @@
+#include "DwServer.h"
+
+#include "DwMethods.h"
+#include "core/db/DatabaseError.h"
+#include "online/DwWire.h"
+
+#include <httplib.h>
+
+#include <iostream>
+#include <thread>
+
+namespace orvane::dw {
+
+using nlohmann::json;
+
+namespace {
+
+// Threads beyond one per session: sign-ins and sign-outs of clients that
+// hold no session yet, and connections a client is about to drop.
+constexpr int kSpareWorkers = 8;
+
+void sendError(httplib::Response& response, int status, const std::string& kind, const QString& message,
+               int code = 0, const QString& sqlState = {})
+{
+    response.status = status;
+    response.set_content(errorBody(kind, message, code, sqlState), kJsonType);
+}
+
+void log(const std::string& line)
+{
+    std::clog << QDateTime::currentDateTime().toString(Qt::ISODate).toStdString() << " orvane-dw: " << line
+              << std::endl;
+}
+
+}  // namespace
+
+DwServer::DwServer(DwConfig config)
+    : config_(std::move(config)),
+      users_(config_.usersFile),
+      sessions_(config_.maxSessions, config_.sessionIdle),
+      audit_(config_.auditLog)
+{
+    if (config_.usesTls()) {
+        auto tls = std::make_unique<httplib::SSLServer>(config_.tlsCertificate.toLocal8Bit().constData(),
+                                                        config_.tlsKey.toLocal8Bit().constData());
+        if (!tls->is_valid())
+            throw std::runtime_error("the TLS certificate or key cannot be loaded");
+        http_ = std::move(tls);
+    } else {
+        http_ = std::make_unique<httplib::Server>();
+    }
+    const int workers = config_.maxSessions + kSpareWorkers;
+    http_->new_task_queue = [workers] { return new httplib::ThreadPool(std::size_t(workers)); };
+    http_->set_payload_max_length(config_.maxRequestBytes);
+    http_->set_read_timeout(std::chrono::seconds(60));
+    http_->set_write_timeout(std::chrono::seconds(60));
+    http_->set_keep_alive_max_count(1000000);
+    http_->set_keep_alive_timeout(30);
+
+    http_->Post(kSessionPath, [this](const auto& request, auto& response) { signIn(request, response); });
+    http_->Delete(kSessionPath, [this](const auto& request, auto& response) { signOut(request, response); });
+    http_->Post(std::string(kMethodPath) + "([A-Za-z_][A-Za-z0-9_]*)",
+                [this](const auto& request, auto& response) { invoke(request, response); });
+    http_->set_exception_handler([](const auto&, auto& response, std::exception_ptr) {
+        sendError(response, 500, "server-error",
+                  QStringLiteral("The data-centre server failed on this request."));
+    });
+}
+
+DwServer::~DwServer() = default;
+
+int DwServer::bind()
+{
+    const std::string address = config_.listenAddress.toStdString();
+    const int port = config_.port == 0 ? http_->bind_to_any_port(address)
+                                       : (http_->bind_to_port(address, config_.port) ? config_.port : -1);
+    if (port <= 0)
+        throw std::runtime_error("cannot listen on " + address + ":" + std::to_string(config_.port));
+    return port;
+}
+
+void DwServer::run()
+{
+    std::thread expirer([this] { expireLoop(); });
+    http_->listen_after_bind();
+    {
+        std::lock_guard lock(stopMutex_);
+        stopping_ = true;
+    }
+    stopped_.notify_all();
+    expirer.join();
+    sessions_.closeAll();
+}
+
+void DwServer::stop()
+{
+    http_->stop();
+}
+
+void DwServer::expireLoop()
+{
+    const auto period =
+        std::max(std::chrono::seconds(1), std::min(std::chrono::seconds(30), config_.sessionIdle / 4));
+    std::unique_lock lock(stopMutex_);
+    while (!stopped_.wait_for(lock, period, [this] { return stopping_; })) {
+        lock.unlock();
+        sessions_.expire();
+        lock.lock();
+    }
+}
+
+void DwServer::signIn(const httplib::Request& request, httplib::Response& response)
+{
+    const json body = json::parse(request.body, nullptr, false);
+    if (!body.is_object() || !body.contains("user") || !body["user"].is_string() ||
+        !body.contains("password") || !body["password"].is_string()) {
+        sendError(response, 400, kind::kBadRequest, QStringLiteral("A sign-in needs a user and a password."));
+        return;
+    }
+    const QString user = qtext(body["user"].get<std::string>());
+    const QString address = QString::fromStdString(request.remote_addr);
+    if (const auto wait = throttle_.wait(user, address); wait.count() > 0) {
+        response.set_header("Retry-After", std::to_string(wait.count()));
+        sendError(response, 429, kind::kThrottled,
+                  QStringLiteral("Too many failed sign-ins; try again in %1 seconds.").arg(wait.count()));
+        return;
+    }
+    if (!users_.verify(user, qtext(body["password"].get<std::string>()))) {
+        throttle_.failed(user, address);
+        log("sign-in refused for " + user.toStdString() + " from " + request.remote_addr);
+        sendError(response, 401, kind::kLogin,
+                  QStringLiteral("The data-centre server refused the user name or password."));
+        return;
+    }
+    throttle_.succeeded(user, address);
+    std::shared_ptr<DwSession> session;
+    try {
+        session = sessions_.open(user, address, config_.database, config_.statementTimeout);
+    } catch (const DatabaseError& error) {
+        sendError(response, 500, kind::kDatabase, error.message(), error.code(), error.sqlState());
+        return;
+    }
+    if (!session) {
+        sendError(response, 503, kind::kBusy,
+                  QStringLiteral("The data-centre server serves %1 sessions already; try again later.")
+                      .arg(config_.maxSessions));
+        return;
+    }
+    log("session opened for " + user.toStdString() + " from " + request.remote_addr);
+    response.set_content(json{{"session", session->token()},
+                              {"wire", kWireVersion},
+                              {"idle_seconds", config_.sessionIdle.count()}}
+                             .dump(),
+                         kJsonType);
+}
+
+void DwServer::signOut(const httplib::Request& request, httplib::Response& response)
+{
+    sessions_.close(request.get_header_value(kSessionHeader));
+    response.set_content(json{{"result", true}}.dump(), kJsonType);
+}
+
+void DwServer::invoke(const httplib::Request& request, httplib::Response& response)
+{
+    const std::string token = request.get_header_value(kSessionHeader);
+    const std::shared_ptr<DwSession> session = token.empty() ? nullptr : sessions_.find(token);
+    if (!session) {
+        sendError(response, 401, kind::kSession,
+                  QStringLiteral("The data-centre session has expired or is unknown; sign in again."));
+        return;
+    }
+    std::lock_guard busy(session->busy);
+    try {
+        const json args = request.body.empty() ? json::object() : json::parse(request.body);
+        if (!args.is_object())
+            throw std::invalid_argument("the arguments must be a JSON object");
+        MethodCall call{*session, args, config_, audit_, request.matches[1].str()};
+        MethodReply reply = runMethod(call);
+        if (reply.packet)
+            response.set_content(reply.packet->constData(), std::size_t(reply.packet->size()), kPacketType);
+        else
+            response.set_content(json{{"result", reply.result}}.dump(), kJsonType);
+    } catch (const MethodError& error) {
+        sendError(response, error.status, error.kind, error.message);
+    } catch (const DatabaseError& error) {
+        sendError(response, 500, kind::kDatabase, error.message(), error.code(), error.sqlState());
+    } catch (const json::exception& error) {
+        sendError(response, 400, kind::kBadRequest, QString::fromUtf8(error.what()));
+    } catch (const std::invalid_argument& error) {
+        sendError(response, 400, kind::kBadRequest, QString::fromUtf8(error.what()));
+    } catch (const std::exception& error) {
+        sendError(response, 500, kind::kDatabase, QString::fromUtf8(error.what()));
+    }
+    sessions_.touch(token);
+}
+
+}  // namespace orvane::dw

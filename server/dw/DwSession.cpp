@@ -1,0 +1,23 @@
+#include "DwSession.h"
+
+namespace orvane::dw {
+
+DwSession::DwSession(std::string token, QString account, QString address, const MysqlParams& database,
+                     std::chrono::seconds statementTimeout)
+    : token_(std::move(token)),
+      account_(std::move(account)),
+      address_(std::move(address)),
+      source_(connection_)
+{
+    connection_.open(database);
+    if (statementTimeout.count() > 0) {
+        // MariaDB's limit; a MySQL server has no such variable and keeps its own.
+        try {
+            connection_.execute(QStringLiteral("set session max_statement_time=?"),
+                                {qint64(statementTimeout.count())});
+        } catch (const DatabaseError&) {
+        }
+    }
+}
+
+}  // namespace orvane::dw

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "core/db/MysqlSession.h"
+#include "core/source/LocalSource.h"
+
+#include <QString>
+
+#include <chrono>
+#include <mutex>
+#include <string>
+
+namespace orvane::dw {
+
+// One signed-in client: its database connection (where "use", transactions
+// and named locks live) and the LocalSource over it. Closing the connection
+// rolls back an open transaction and releases the session's named locks.
+// Requests of one session run one at a time (lock `busy`).
+class DwSession {
+public:
+    using Clock = std::chrono::steady_clock;
+
+    // Connects with the server's account; throws DatabaseError.
+    DwSession(std::string token, QString account, QString address, const MysqlParams& database,
+              std::chrono::seconds statementTimeout);
+    DwSession(const DwSession&) = delete;
+    DwSession& operator=(const DwSession&) = delete;
+
+    const std::string& token() const { return token_; }
+    const QString& account() const { return account_; }
+    const QString& address() const { return address_; }
+    LocalSource& source() { return source_; }
+
+    std::mutex busy;
+
+private:
+    std::string token_;
+    QString account_;
+    QString address_;
+    MysqlSession connection_;
+    LocalSource source_;
+};
+
+}  // namespace orvane::dw

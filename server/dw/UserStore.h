@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+#include <map>
+#include <mutex>
+#include <semaphore>
+
+namespace orvane::dw {
+
+// The accounts that may sign in, kept in a JSON file as
+// {"version":1,"users":{"name":"<libsodium crypto_pwhash_str hash>"}}.
+// Passwords are never stored; the file is written with owner-only access.
+// The server reads the file again when it has changed, so accounts added
+// with `orvane-dw user add` work without a restart. Thread-safe.
+class UserStore {
+public:
+    explicit UserStore(QString path);
+
+    // True when the account exists and the password is its own. Takes about
+    // as long for an unknown account; at most two checks run at once (each
+    // uses the hash's memory).
+    bool verify(const QString& user, const QString& password);
+
+    // Editing (the user sub-commands); throw std::runtime_error with the reason.
+    void add(const QString& user, const QString& password);
+    void setPassword(const QString& user, const QString& password);
+    void remove(const QString& user);
+    bool contains(const QString& user);
+
+    static QString hash(const QString& password);
+
+private:
+    void reloadIfChanged();
+    void save() const;
+
+    QString path_;
+    std::mutex mutex_;
+    std::map<QString, std::string> hashes_;
+    QDateTime loadedStamp_;
+    std::counting_semaphore<2> checks_{2};
+};
+
+}  // namespace orvane::dw

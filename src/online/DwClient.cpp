@@ -1,0 +1,146 @@
+#include "online/DwClient.h"
+
+#include "core/db/DatabaseError.h"
+#include "online/DwWire.h"
+
+#include <httplib.h>
+
+namespace orvane {
+
+using nlohmann::json;
+
+const QString DwClient::kTransactionLostMessage = QStringLiteral(
+    "The data-centre session expired during the save: the server rolled it back and nothing of it was "
+    "kept. Please save again.");
+
+DwClient::DwClient(DwEndpoint endpoint) : endpoint_(std::move(endpoint))
+{
+    const std::string scheme = endpoint_.usesTls() ? "https://" : "http://";
+    http_ = std::make_unique<httplib::Client>(scheme + dw::utf8(endpoint_.hostName()) + ":" +
+                                              std::to_string(endpoint_.port));
+    http_->set_keep_alive(true);
+    http_->set_connection_timeout(endpoint_.connectTimeout);
+    http_->set_read_timeout(endpoint_.readTimeout);
+    http_->set_write_timeout(endpoint_.readTimeout);
+    if (endpoint_.usesTls()) {
+        http_->enable_server_certificate_verification(true);
+        if (!endpoint_.caFile.isEmpty())
+            http_->set_ca_cert_path(dw::utf8(endpoint_.caFile));
+    }
+}
+
+DwClient::~DwClient()
+{
+    if (token_.empty())
+        return;
+    httplib::Headers headers{{dw::kSessionHeader, token_}};
+    http_->set_read_timeout(std::chrono::seconds(2));
+    http_->Delete(dw::kSessionPath, headers);
+}
+
+void DwClient::connect()
+{
+    if (token_.empty())
+        signIn();
+}
+
+void DwClient::signIn()
+{
+    const json body{{"user", dw::utf8(endpoint_.user)},
+                    {"password", dw::utf8(endpoint_.password)},
+                    {"wire", dw::kWireVersion}};
+    const Reply reply = post(dw::kSessionPath, body.dump(), false);
+    if (reply.status != 200)
+        raise(reply);
+    try {
+        token_ = json::parse(reply.body).at("session").get<std::string>();
+    } catch (const json::exception&) {
+        throw DatabaseError(QStringLiteral("The data-centre server sent an unreadable sign-in reply."));
+    }
+    if (chosenDatabase_) {
+        const Reply use = invoke("DW_SetDBName", json{{"DB_name", dw::utf8(*chosenDatabase_)}});
+        if (use.status != 200)
+            raise(use);
+    }
+}
+
+DwClient::Reply DwClient::post(const std::string& path, const std::string& body, bool withSession)
+{
+    httplib::Headers headers;
+    if (withSession)
+        headers.emplace(dw::kSessionHeader, token_);
+    auto result = http_->Post(path, headers, body, dw::kJsonType);
+    if (!result) {
+        throw DatabaseError(QStringLiteral("Cannot reach the data-centre server %1:%2 (%3)")
+                                .arg(endpoint_.host)
+                                .arg(endpoint_.port)
+                                .arg(QString::fromStdString(httplib::to_string(result.error()))));
+    }
+    return Reply{result->status, result->get_header_value("Content-Type"), std::move(result->body)};
+}
+
+DwClient::Reply DwClient::invoke(const std::string& method, const json& args)
+{
+    return post(dw::kMethodPath + method, args.dump(), true);
+}
+
+bool DwClient::isExpired(const Reply& reply)
+{
+    if (reply.status != 401)
+        return false;
+    const json body = json::parse(reply.body, nullptr, false);
+    return body.is_object() && body.contains("error") &&
+           body["error"].value("kind", "") == dw::kind::kSession;
+}
+
+DwClient::Reply DwClient::request(const std::string& method, const json& args)
+{
+    connect();
+    Reply reply = invoke(method, args);
+    if (isExpired(reply)) {
+        token_.clear();
+        if (transactionOpen_) {
+            transactionOpen_ = false;
+            throw DatabaseError(kTransactionLostMessage);
+        }
+        signIn();
+        reply = invoke(method, args);
+    }
+    if (reply.status != 200)
+        raise(reply);
+    return reply;
+}
+
+json DwClient::call(const std::string& method, const json& args)
+{
+    const Reply reply = request(method, args);
+    const json body = json::parse(reply.body, nullptr, false);
+    if (!body.is_object() || !body.contains("result"))
+        throw DatabaseError(QStringLiteral("The data-centre server sent an unreadable reply to %1.")
+                                .arg(QString::fromStdString(method)));
+    return body["result"];
+}
+
+QByteArray DwClient::callForPacket(const std::string& method, const json& args)
+{
+    Reply reply = request(method, args);
+    if (reply.contentType.rfind(dw::kPacketType, 0) != 0)
+        throw DatabaseError(QStringLiteral("The data-centre server sent no record packet for %1.")
+                                .arg(QString::fromStdString(method)));
+    return QByteArray::fromStdString(reply.body);
+}
+
+void DwClient::raise(const Reply& reply) const
+{
+    const json body = json::parse(reply.body, nullptr, false);
+    if (body.is_object() && body.contains("error") && body["error"].is_object()) {
+        const json& error = body["error"];
+        throw DatabaseError(dw::qtext(error.value("message", "")), error.value("code", 0),
+                            dw::qtext(error.value("sqlstate", "")));
+    }
+    throw DatabaseError(QStringLiteral("The data-centre server answered HTTP %1: %2")
+                            .arg(reply.status)
+                            .arg(QString::fromStdString(reply.body.substr(0, 200))));
+}
+
+}  // namespace orvane

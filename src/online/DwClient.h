@@ -1,0 +1,75 @@
+#pragma once
+
+#include "online/DwEndpoint.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <nlohmann/json.hpp>
+
+#include <memory>
+#include <optional>
+
+namespace httplib {
+class Client;
+}
+
+namespace orvane {
+
+// One client session with orvane-dw over HTTP(S): signs in, carries the
+// session token on every call, and signs in again by itself when the server
+// has expired the session, choosing again the database last chosen with
+// "use". Inside a transaction an expired session cannot be continued: the
+// server has rolled the transaction back, so the call fails with
+// kTransactionLostMessage and the transaction is over.
+//
+// Every failure is a DatabaseError: the server's message for refusals and
+// database errors, a message naming host and port when the server cannot be
+// reached. Not thread-safe: one client per thread.
+class DwClient {
+public:
+    static const QString kTransactionLostMessage;
+
+    explicit DwClient(DwEndpoint endpoint);
+    ~DwClient();  // ends the server session when one is open (errors ignored)
+    DwClient(const DwClient&) = delete;
+    DwClient& operator=(const DwClient&) = delete;
+
+    const DwEndpoint& endpoint() const { return endpoint_; }
+
+    // Signs in unless a session is open.
+    void connect();
+    bool isConnected() const { return !token_.empty(); }
+
+    // Calls a method with named arguments; returns the reply's "result".
+    nlohmann::json call(const std::string& method, const nlohmann::json& args);
+    // Calls a method that answers with a record packet.
+    QByteArray callForPacket(const std::string& method, const nlohmann::json& args);
+
+    // What a new session must restore, and whether one may be started.
+    void setTransactionOpen(bool open) { transactionOpen_ = open; }
+    bool transactionOpen() const { return transactionOpen_; }
+    void setChosenDatabase(const QString& name) { chosenDatabase_ = name; }
+
+private:
+    struct Reply {
+        int status = 0;
+        std::string contentType;
+        std::string body;
+    };
+    Reply post(const std::string& path, const std::string& body, bool withSession);
+    Reply invoke(const std::string& method, const nlohmann::json& args);
+    // invoke() with the renewal of an expired session; throws unless 200.
+    Reply request(const std::string& method, const nlohmann::json& args);
+    void signIn();
+    [[noreturn]] void raise(const Reply& reply) const;
+    static bool isExpired(const Reply& reply);
+
+    DwEndpoint endpoint_;
+    std::unique_ptr<httplib::Client> http_;
+    std::string token_;
+    bool transactionOpen_ = false;
+    std::optional<QString> chosenDatabase_;
+};
+
+}  // namespace orvane

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QVariant>
+
+#include <nlohmann/json.hpp>
+
+#include <string>
+
+namespace orvane::dw {
+
+// The wire shared by DwSource and orvane-dw (docs/formats/dw-wire.md).
+inline constexpr int kWireVersion = 1;
+inline constexpr char kMethodPath[] = "/datasnap/rest/TServerMethods1/";
+inline constexpr char kSessionPath[] = "/datasnap/session";
+inline constexpr char kSessionHeader[] = "X-Orvane-Session";
+inline constexpr char kJsonType[] = "application/json; charset=utf-8";
+inline constexpr char kPacketType[] = "application/vnd.orvane.record-packet";
+
+// Error kinds of the error reply {"error":{"kind","message","code","sqlstate"}}.
+namespace kind {
+inline constexpr char kDatabase[] = "database";
+inline constexpr char kBadRequest[] = "bad-request";
+inline constexpr char kLogin[] = "login-refused";
+inline constexpr char kThrottled[] = "throttled";
+inline constexpr char kSession[] = "session-expired";
+inline constexpr char kBusy[] = "too-many-sessions";
+inline constexpr char kLimit[] = "limit";
+inline constexpr char kNotSupported[] = "not-supported";
+inline constexpr char kUnknownMethod[] = "unknown-method";
+}  // namespace kind
+
+// A bound value as JSON: null, true/false, a number, a text, or an object
+// {"date":"yyyy-MM-dd"}, {"datetime":"yyyy-MM-dd hh:mm:ss[.zzz]"},
+// {"time":"hh:mm:ss[.zzz]"}, {"base64":"..."} for binary values.
+nlohmann::json valueToJson(const QVariant& value);
+// The inverse; throws std::invalid_argument on a form it does not know.
+QVariant valueFromJson(const nlohmann::json& value);
+
+nlohmann::json paramsToJson(const QVariantList& params);
+QVariantList paramsFromJson(const nlohmann::json& params);  // absent/null -> none
+
+std::string toBase64(const QByteArray& bytes);
+QByteArray fromBase64(const std::string& text);  // throws std::invalid_argument
+
+// JSON text <-> Qt text (the wire is UTF-8).
+inline QString qtext(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+inline std::string utf8(const QString& text)
+{
+    return text.toStdString();
+}
+
+// The error reply body.
+std::string errorBody(const std::string& kind, const QString& message, int code = 0,
+                      const QString& sqlState = {});
+
+}  // namespace orvane::dw
