@@ -40,18 +40,15 @@ void writeHeader(PacketWriter& w, QByteArray& out, std::uint8_t kind, const std:
     }
 }
 
-void writeRow(PacketWriter& w, QByteArray& out, const std::vector<FieldDef>& fields,
-              const std::vector<QVariant>& values)
+void writeCells(PacketWriter& w, QByteArray& out, const std::vector<FieldDef>& fields,
+                const std::vector<CellValue>& cells)
 {
-    std::vector<CellValue> cells;
-    cells.reserve(fields.size());
-    QByteArray bitmap((qsizetype(fields.size()) + 7) / 8, '\0');
+    const qsizetype bitmapAt = out.size();
+    out.append((qsizetype(fields.size()) + 7) / 8, '\0');
     for (std::size_t f = 0; f < fields.size(); ++f) {
-        cells.push_back(toCell(fields[f], f < values.size() ? values[f] : QVariant()));
-        if (cells.back().null)
-            bitmap[qsizetype(f / 8)] = char(bitmap[qsizetype(f / 8)] | (1 << (f % 8)));
+        if (cells[f].null)
+            out[bitmapAt + qsizetype(f / 8)] = char(out[bitmapAt + qsizetype(f / 8)] | (1 << (f % 8)));
     }
-    out.append(bitmap);
     for (std::size_t f = 0; f < fields.size(); ++f) {
         const CellValue& c = cells[f];
         if (c.null)
@@ -112,6 +109,16 @@ void writeRow(PacketWriter& w, QByteArray& out, const std::vector<FieldDef>& fie
                 break;
         }
     }
+}
+
+void writeRow(PacketWriter& w, QByteArray& out, const std::vector<FieldDef>& fields,
+              const std::vector<QVariant>& values)
+{
+    std::vector<CellValue> cells;
+    cells.reserve(fields.size());
+    for (std::size_t f = 0; f < fields.size(); ++f)
+        cells.push_back(toCell(fields[f], f < values.size() ? values[f] : QVariant()));
+    writeCells(w, out, fields, cells);
 }
 
 void finish(QByteArray& out)
@@ -367,15 +374,15 @@ QByteArray write(const RecordSet& set)
     PacketWriter w(out);
     writeHeader(w, out, kRecordSetPacket, set.fields());
     w.put(std::uint32_t(set.rowCount()));
-    std::vector<QVariant> values(std::size_t(set.fieldCount()));
+    std::vector<CellValue> cells(std::size_t(set.fieldCount()));
     for (int row = 0; row < set.rowCount(); ++row) {
         const int change = set.rowChange(row);
         w.put(std::uint8_t(change == int(ChangeKind::Insert)   ? 1
                            : change == int(ChangeKind::Modify) ? 2
                                                                : 0));
         for (int f = 0; f < set.fieldCount(); ++f)
-            values[std::size_t(f)] = set.valueAt(row, f);
-        writeRow(w, out, set.fields(), values);
+            cells[std::size_t(f)] = set.cellAt(row, f);
+        writeCells(w, out, set.fields(), cells);
         if (change == int(ChangeKind::Modify))
             writeRow(w, out, set.fields(), set.originalValues(row));
     }

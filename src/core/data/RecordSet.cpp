@@ -637,6 +637,15 @@ void RecordSet::cancelUpdates()
     d->compactIfWasteful();
 }
 
+CellValue RecordSet::cellAt(int row, int field) const
+{
+    if (row < 0 || row >= rowCount() || field < 0 || field >= fieldCount())
+        return {};
+    if (row == d->pos && d->state != State::Browse)
+        return toCell(d->fields[std::size_t(field)], d->buffer[std::size_t(field)]);
+    return d->layout.cell(d->rows[std::size_t(row)].data, field);
+}
+
 int RecordSet::rowChange(int row) const
 {
     if (row < 0 || row >= rowCount())

@@ -10,6 +10,7 @@
 namespace orvane {
 
 class ChangeLog;
+struct CellValue;
 
 // An in-memory table: field definitions, rows, a cursor and a change log of
 // inserted, modified (with original values) and deleted rows.
@@ -102,6 +103,9 @@ public:
     ChangeLog changeLog() const;  // deleted rows first, then rows in order
     void mergeChangeLog();        // the current data becomes the original
     void cancelUpdates();         // back to the original data
+    // A value in its stored form (packet writers: no QVariant on the way;
+    // see CellValue.h).
+    CellValue cellAt(int row, int field) const;
     // The change a row carries (packet writers): 0 for none, else
     // int(ChangeKind::Insert) or int(ChangeKind::Modify).
     int rowChange(int row) const;
