@@ -1,4 +1,5 @@
 #include "AdminCommand.h"
+#include "DatabaseCommands.h"
 #include "SettingsCommands.h"
 
 #include "core/Version.h"
@@ -23,6 +24,10 @@ const std::vector<AdminCommand>& adminCommands()
         {"encipher", "encipher TEXT|-", runEncipher},
         {"decipher", "decipher TEXT", runDecipher},
         {"tool-passcode", "tool-passcode   (new passcode from standard input; stores its hash)", runToolPasscode},
+        {"sql", "sql STATEMENT [--param VALUE]... [--save FILE]", runSql},
+        {"serial", "serial NAME", runSerial},
+        {"peek-serial", "peek-serial NAME", runPeekSerial},
+        {"access", "access LOGIN RIGHT", runAccess},
     };
     return commands;
 }
