@@ -68,6 +68,17 @@ QStringList rowAttributeNames(const std::vector<FieldDef>& fields)
     return names;
 }
 
+// XML 1.0 cannot carry most control characters; the writer would drop them.
+bool xmlCanCarry(const QString& text)
+{
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        if ((u < 0x20 && u != u'\t' && u != u'\n' && u != u'\r') || u == 0xFFFE || u == 0xFFFF)
+            return false;
+    }
+    return true;
+}
+
 QString clockText(qint64 microseconds, bool twoDigitHours)
 {
     const bool negative = microseconds < 0;
@@ -144,8 +155,12 @@ public:
             xml_.writeAttribute(QStringLiteral("RowState"), QString::number(state));
         for (std::size_t f = 0; f < fields_.size(); ++f) {
             const CellValue c = toCell(fields_[f], f < values.size() ? values[f] : QVariant());
-            if (!c.null)
-                xml_.writeAttribute(names_[qsizetype(f)], valueText(fields_[f].type, c));
+            if (c.null)
+                continue;
+            if (isTextType(fields_[f].type) && !xmlCanCarry(c.text))
+                throw PacketError("Field " + fields_[f].name.toStdString() +
+                                  " holds a control character that an XML data packet cannot carry");
+            xml_.writeAttribute(names_[qsizetype(f)], valueText(fields_[f].type, c));
         }
     }
 

@@ -20,7 +20,10 @@ namespace orvane {
 // 1 then 8 for a modified row (its original values, then its new ones).
 // Field types, value forms and the attributes for key, origin, nullability
 // and auto-increment are listed in docs/formats/record-packet.md. Malformed
-// input throws PacketError with the line and column.
+// input throws PacketError with the line and column. Text holding a control
+// character XML cannot carry (other than tab, line feed, carriage return) is
+// refused with PacketError rather than written without it; the binary
+// packet carries any text.
 namespace XmlDataPacket {
 
 QByteArray write(const RecordSet& set);

@@ -233,6 +233,15 @@ TEST(XmlDataPacket, fieldNamesThatAreNoXmlNamesStillRoundTrip)
     expectSameSet(copy, rs);
 }
 
+TEST(XmlDataPacket, textThatXmlCannotCarryIsRefusedNotCut)
+{
+    RecordSet rs({makeField("s", FieldType::String)});
+    rs.appendRow({QStringLiteral("tab\tand line\r\nkept")}, false);
+    EXPECT_EQ(XmlDataPacket::read(XmlDataPacket::write(rs)).valueAt(0, 0), rs.valueAt(0, 0));
+    rs.appendRow({QStringLiteral("bell\x07")}, false);
+    EXPECT_THROW(XmlDataPacket::write(rs), PacketError);
+}
+
 TEST(RecordSetFile, theFormFollowsTheExtensionAndLoadingFollowsTheContent)
 {
     QTemporaryDir dir;
