@@ -1,5 +1,6 @@
 #include "AdminCommand.h"
 #include "DatabaseCommands.h"
+#include "ReportCommands.h"
 #include "SettingsCommands.h"
 
 #include "core/Version.h"
@@ -28,6 +29,8 @@ const std::vector<AdminCommand>& adminCommands()
         {"serial", "serial NAME", runSerial},
         {"peek-serial", "peek-serial NAME", runPeekSerial},
         {"access", "access LOGIN RIGHT", runAccess},
+        {"report", "report NAME [--value V]... --pdf OUT.pdf [--db NAME]", runReport},
+        {"report-load", "report-load FILE|FOLDER... [--db NAME]", runReportLoad},
     };
     return commands;
 }

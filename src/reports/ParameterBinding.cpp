@@ -1,0 +1,193 @@
+#include "reports/ParameterBinding.h"
+
+#include "reports/ReportError.h"
+
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <map>
+
+namespace orvane::reports {
+
+namespace {
+
+// A quoted span of the text: [open, close], both quote characters included.
+struct Span {
+    qsizetype open;
+    qsizetype close;
+    QChar quote;
+};
+
+std::vector<Span> quotedSpans(const QString& s)
+{
+    std::vector<Span> spans;
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const QChar c = s[i];
+        if (c == '-' && i + 1 < s.size() && s[i + 1] == '-') {
+            while (i < s.size() && s[i] != '\n') {
+                ++i;
+            }
+            continue;
+        }
+        if (c == '/' && i + 1 < s.size() && s[i + 1] == '*') {
+            const qsizetype end = s.indexOf(QLatin1String("*/"), i + 2);
+            i = end < 0 ? s.size() : end + 1;
+            continue;
+        }
+        if (c != '\'' && c != '"' && c != '`') {
+            continue;
+        }
+        qsizetype j = i + 1;
+        for (; j < s.size(); ++j) {
+            if (s[j] == '\\' && c != '`') {
+                ++j;
+            } else if (s[j] == c) {
+                if (j + 1 < s.size() && s[j + 1] == c) {
+                    ++j;
+                } else {
+                    break;
+                }
+            }
+        }
+        spans.push_back({i, std::min(j, s.size() - 1), c});
+        i = j;
+    }
+    return spans;
+}
+
+// The text a literal stands for, as the server reads it after the statement
+// text's conversions (" to ', ^^ to ").
+QString literalText(const QString& inner, QChar quote)
+{
+    QString out;
+    for (qsizetype i = 0; i < inner.size(); ++i) {
+        const QChar c = inner[i];
+        if (c == '\\' && i + 1 < inner.size()) {
+            const QChar n = inner[++i];
+            out += n == 'n' ? QChar('\n') : n == 't' ? QChar('\t') : n == '0' ? QChar(0) : n;
+        } else if (c == quote && i + 1 < inner.size() && inner[i + 1] == quote) {
+            out += QChar('\'');
+            ++i;
+        } else if (c == '^' && i + 1 < inner.size() && inner[i + 1] == '^') {
+            out += QChar('"');
+            ++i;
+        } else if (c == '"' && quote == '\'') {
+            out += QChar('\'');  // the statement text turns every " into '
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+bool isPlainNumber(const QString& v)
+{
+    static const QRegularExpression number(QStringLiteral(R"(^-?\d{1,30}(\.\d{1,30})?$)"));
+    return number.match(v).hasMatch();
+}
+
+struct Placed {
+    qsizetype start;
+    qsizetype end;  // exclusive
+    QString text;   // what replaces [start, end)
+    QVariant param;
+    bool bound;
+};
+
+}  // namespace
+
+BoundStatement ParameterBinding::bind(const QString& sqltext, const std::vector<ParameterEntry>& entries,
+                                      const QStringList& values)
+{
+    QString sql = sqltext;
+    sql.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    const std::vector<Span> spans = quotedSpans(sql);
+
+    struct Range {
+        qsizetype start;
+        qsizetype end;
+        QString value;
+        int entry;
+    };
+    std::vector<Range> ranges;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const qsizetype start = entries[i].start();
+        const qsizetype end = start + entries[i].length();
+        if (start < 0 || entries[i].length() < 0 || end > sql.size()) {
+            throw ReportError(QStringLiteral("Parameter %1 (%2) lies outside the report's SQL")
+                                  .arg(i + 1)
+                                  .arg(entries[i].position)
+                                  .toStdString());
+        }
+        ranges.push_back(
+            {start, end, i < std::size_t(values.size()) ? values[int(i)] : QString(), int(i) + 1});
+    }
+    std::sort(ranges.begin(), ranges.end(), [](const Range& a, const Range& b) { return a.start < b.start; });
+    for (std::size_t i = 1; i < ranges.size(); ++i) {
+        if (ranges[i].start < ranges[i - 1].end) {
+            throw ReportError(QStringLiteral("Parameters %1 and %2 overlap in the report's SQL")
+                                  .arg(ranges[i - 1].entry)
+                                  .arg(ranges[i].entry)
+                                  .toStdString());
+        }
+    }
+
+    std::vector<Placed> placed;
+    std::map<std::size_t, std::vector<const Range*>> inLiteral;  // span index -> its ranges
+    for (const Range& r : ranges) {
+        std::size_t hit = spans.size();
+        for (std::size_t k = 0; k < spans.size(); ++k) {
+            const Span& sp = spans[k];
+            const bool inside = r.start > sp.open && r.end <= sp.close;
+            const bool apart = r.end <= sp.open || r.start > sp.close;
+            const bool whole = r.start <= sp.open && r.end > sp.close;
+            if (inside) {
+                hit = k;
+            } else if (!apart && !whole) {
+                throw ReportError(
+                    QStringLiteral("Parameter %1 cuts through a quoted text of the report's SQL")
+                        .arg(r.entry)
+                        .toStdString());
+            }
+        }
+        if (hit < spans.size()) {
+            if (spans[hit].quote == '`') {
+                throw ReportError(QStringLiteral("Parameter %1 stands in a quoted name of the report's SQL")
+                                      .arg(r.entry)
+                                      .toStdString());
+            }
+            inLiteral[hit].push_back(&r);
+        } else if (isPlainNumber(r.value)) {
+            placed.push_back({r.start, r.end, r.value, {}, false});
+        } else {
+            placed.push_back({r.start, r.end, QStringLiteral("?"), r.value, true});
+        }
+    }
+    for (const auto& [k, inside] : inLiteral) {
+        const Span& sp = spans[k];
+        QString content;
+        qsizetype at = sp.open + 1;
+        for (const Range* r : inside) {
+            content += literalText(sql.mid(at, r->start - at), sp.quote) + r->value;
+            at = r->end;
+        }
+        content += literalText(sql.mid(at, sp.close - at), sp.quote);
+        placed.push_back({sp.open, sp.close + 1, QStringLiteral("?"), content, true});
+    }
+    std::sort(placed.begin(), placed.end(),
+              [](const Placed& a, const Placed& b) { return a.start < b.start; });
+
+    BoundStatement out;
+    qsizetype at = 0;
+    for (const Placed& p : placed) {
+        out.sql += sql.mid(at, p.start - at) + p.text;
+        if (p.bound) {
+            out.params << p.param;
+        }
+        at = p.end;
+    }
+    out.sql += sql.mid(at);
+    return out;
+}
+
+}  // namespace orvane::reports

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "core/util/DatePattern.h"
+#include "reports/ReportLayout.h"
+
+#include <QStringList>
+
+namespace orvane {
+class DataSource;
+}
+
+namespace orvane::reports {
+
+class ReportEvents;
+struct StoredReport;
+
+// One print of a stored report over a data source (the local database or
+// the data-centre server): the values go into the SQL (ParameterBinding),
+// the rows feed "DBPipeline", expressions get the source's report functions,
+// and the template is laid out. The source must outlive the object.
+// Throws ReportError, ReportFormatError, ExpressionError and DatabaseError.
+class StoredReportPrint {
+public:
+    StoredReportPrint(DataSource& source, DateFormatSettings dates);
+
+    void setEvents(ReportEvents* events) { events_ = events; }
+    ReportLayout layOut(const StoredReport& report, const QStringList& values);
+
+private:
+    DataSource& source_;
+    DateFormatSettings dates_;
+    ReportEvents* events_ = nullptr;
+};
+
+}  // namespace orvane::reports
