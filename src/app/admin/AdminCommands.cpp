@@ -1,5 +1,7 @@
 #include "AdminCommand.h"
 #include "DatabaseCommands.h"
+#include "DbCommands.h"
+#include "DemoCommand.h"
 #include "ReportCommands.h"
 #include "SettingsCommands.h"
 
@@ -24,6 +26,10 @@ const std::vector<AdminCommand>& adminCommands()
         {"settings", "settings get SECTION KEY [--secret] | settings set SECTION KEY VALUE|- [--secret]", runSettings},
         {"encipher", "encipher TEXT|-", runEncipher},
         {"decipher", "decipher TEXT", runDecipher},
+        {"db", "db create NAME | db apply-schema [--his-fixture] [--data-centre] [--portal] [--db NAME]", runDb},
+        {"demo-data", "demo-data --hospital DB --unit DB [--portal DB] [--scale N] [--dw-port P] [--net-user PREFIX]",
+         runDemoData},
+        {"verify-ledger", "verify-ledger [--store ID] [--card main|sub|online] [--db NAME]", runVerifyLedger},
         {"tool-passcode", "tool-passcode   (new passcode from standard input; stores its hash)", runToolPasscode},
         {"sql", "sql STATEMENT [--param VALUE]... [--save FILE]", runSql},
         {"serial", "serial NAME", runSerial},

@@ -1,0 +1,72 @@
+#include "AdminDatabase.h"
+
+#include "core/db/SqlScript.h"
+#include "core/util/DeploymentSettings.h"
+#include "core/util/Settings.h"
+#include "core/util/StoredPasswordCipher.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <cstdlib>
+#include <stdexcept>
+
+namespace orvane::admin {
+
+std::string takeOption(Args& args, const std::string& name)
+{
+    const auto it = std::find(args.begin(), args.end(), "--" + name);
+    if (it == args.end())
+        return {};
+    if (it + 1 == args.end())
+        throw std::runtime_error("--" + name + " needs a value");
+    std::string value = *(it + 1);
+    args.erase(it, it + 2);
+    return value;
+}
+
+bool takeFlag(Args& args, const std::string& name)
+{
+    const auto it = std::find(args.begin(), args.end(), "--" + name);
+    if (it == args.end())
+        return false;
+    args.erase(it);
+    return true;
+}
+
+MysqlParams connectionFromSettings(Args& args)
+{
+    const Settings settings(Settings::defaultFilePath());
+    const StoredPasswordCipher cipher(DeploymentSettings::load().settingsKeyPhrase());
+    MysqlParams params;
+    params.host = settings.value(QStringLiteral("SECURITY"), QStringLiteral("DB_SERVER"));
+    params.port = unsigned(settings.dbPort());
+    params.user = settings.value(QStringLiteral("SECURITY"), QStringLiteral("USERNAME"));
+    params.password = settings.secret(QStringLiteral("SECURITY"), QStringLiteral("PASSWORD"), cipher);
+    params.database = settings.value(QStringLiteral("SECURITY"), QStringLiteral("DB_NAME"));
+    const std::string db = takeOption(args, "db");
+    if (!db.empty())
+        params.database = QString::fromStdString(db);
+    return params;
+}
+
+std::filesystem::path schemaDir()
+{
+    if (const char* dir = std::getenv("ORVANE_SCHEMA_DIR"); dir && *dir)
+        return dir;
+    const std::filesystem::path built = std::filesystem::path(ORVANE_SOURCE_DIR) / "schema";
+    if (std::filesystem::is_directory(built))
+        return built;
+    return "/usr/share/orvane/schema";
+}
+
+void runSqlFile(MysqlSession& session, const std::filesystem::path& file)
+{
+    QFile in(QString::fromStdString(file.string()));
+    if (!in.open(QIODevice::ReadOnly))
+        throw std::runtime_error("cannot read " + file.string());
+    for (const QString& statement : splitSqlScript(QString::fromUtf8(in.readAll())))
+        session.execute(statement);
+}
+
+}  // namespace orvane::admin

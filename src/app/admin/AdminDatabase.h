@@ -1,0 +1,28 @@
+#pragma once
+
+#include "AdminCommand.h"
+
+#include "core/db/MysqlSession.h"
+
+#include <filesystem>
+
+namespace orvane::admin {
+
+// The MySQL connection of the settings file (section SECURITY, the stored
+// password deciphered with the deployment's key phrase). "--db NAME" in args
+// names another database on the same server; it is taken out of args.
+MysqlParams connectionFromSettings(Args& args);
+
+// Takes "--NAME VALUE" out of args; empty when absent.
+std::string takeOption(Args& args, const std::string& name);
+// Takes "--NAME" out of args; true when present.
+bool takeFlag(Args& args, const std::string& name);
+
+// The schema/ folder: ORVANE_SCHEMA_DIR, else the source tree the program
+// was built from, else /usr/share/orvane/schema.
+std::filesystem::path schemaDir();
+
+// Runs every statement of an SQL file (UTF-8) on the session.
+void runSqlFile(MysqlSession& session, const std::filesystem::path& file);
+
+}  // namespace orvane::admin

@@ -1,0 +1,151 @@
+#include "DbCommands.h"
+
+#include "AdminDatabase.h"
+
+#include "core/source/LocalSource.h"
+#include "stock/LedgerVerifier.h"
+
+#include <algorithm>
+#include <iostream>
+#include <stdexcept>
+#include <vector>
+
+namespace orvane::admin {
+
+namespace {
+
+std::vector<std::filesystem::path> sqlFilesIn(const std::filesystem::path& folder)
+{
+    std::vector<std::filesystem::path> files;
+    if (!std::filesystem::is_directory(folder))
+        return files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        if (entry.is_regular_file() && entry.path().extension() == ".sql")
+            files.push_back(entry.path());
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+int createDatabase(Args args)
+{
+    MysqlParams params = connectionFromSettings(args);
+    if (args.size() != 1)
+        throw std::runtime_error("usage: db create NAME");
+    const QString name = QString::fromStdString(args[0]);
+    if (name.isEmpty() || name.contains(u'`'))
+        throw std::runtime_error("not a database name: " + args[0]);
+    params.database.clear();
+    MysqlSession session;
+    session.open(params);
+    session.execute(QStringLiteral("CREATE DATABASE IF NOT EXISTS `%1` DEFAULT CHARACTER SET tis620 "
+                                   "COLLATE tis620_thai_ci")
+                        .arg(name));
+    return 0;
+}
+
+// The HIS base tables, the system's tables with their reference rows, and
+// with --his-fixture the HIS tables the system reads (tests and the demo).
+int applySchema(Args args)
+{
+    const MysqlParams params = connectionFromSettings(args);
+    const bool hisFixture = takeFlag(args, "his-fixture");
+    const bool dataCentre = takeFlag(args, "data-centre");
+    const bool portal = takeFlag(args, "portal");
+    if (!args.empty())
+        throw std::runtime_error("unexpected argument: " + args[0]);
+    MysqlSession session;
+    session.open(params);
+    const auto schema = schemaDir();
+    std::vector<std::filesystem::path> files{schema / "his" / "base.sql"};
+    for (const auto& folder : {schema / "system", schema / "system" / "data"}) {
+        const auto found = sqlFilesIn(folder);
+        files.insert(files.end(), found.begin(), found.end());
+    }
+    if (hisFixture) {
+        for (const auto& file : sqlFilesIn(schema / "his"))
+            if (file.filename() != "base.sql")
+                files.push_back(file);
+    }
+    if (dataCentre) {
+        const auto found = sqlFilesIn(schema / "dw");
+        files.insert(files.end(), found.begin(), found.end());
+    }
+    if (portal) {
+        const auto found = sqlFilesIn(schema / "portal");
+        files.insert(files.end(), found.begin(), found.end());
+    }
+    for (const auto& file : files)
+        runSqlFile(session, file);
+    return 0;
+}
+
+}  // namespace
+
+int runDb(const Args& args)
+{
+    if (args.empty())
+        throw std::runtime_error("usage: db create NAME | db apply-schema [--his-fixture] [--db NAME]");
+    const Args rest(args.begin() + 1, args.end());
+    if (args[0] == "create")
+        return createDatabase(rest);
+    if (args[0] == "apply-schema")
+        return applySchema(rest);
+    throw std::runtime_error("unknown db command: " + args[0]);
+}
+
+int runVerifyLedger(const Args& input)
+{
+    Args args = input;
+    const MysqlParams params = connectionFromSettings(args);
+    const std::string storeText = takeOption(args, "store");
+    const std::string card = takeOption(args, "card");
+    if (!args.empty())
+        throw std::runtime_error("unexpected argument: " + args[0]);
+    std::optional<qint64> store;
+    if (!storeText.empty())
+        store = std::stoll(storeText);
+
+    MysqlSession session;
+    session.open(params);
+    LocalSource source(session);
+    std::vector<const CardBook*> books;
+    if (card.empty() || card == "main")
+        books.push_back(&CardBook::mainStock());
+    if (card.empty() || card == "sub" || card == "online") {
+        // Only the online card has receipt lines: local sub-stock receipts
+        // write none. That tells which lot identity the card uses.
+        const bool online = card == "online" ||
+                            (card.empty() && source.sqlInteger("select count(*) from ds_substockcard "
+                                                               "where inv_type=\"IN\"") > 0);
+        books.push_back(online ? &CardBook::onlineSubStock() : &CardBook::subStock());
+    }
+    if (books.empty())
+        throw std::runtime_error("--card is main, sub or online");
+
+    int damaged = 0;
+    int explained = 0;
+    for (const CardBook* book : books) {
+        for (const auto& b : LedgerVerifier(source, *book).verify(store)) {
+            std::cout << book->table.toStdString() << " line " << b.lineId;
+            if (b.previousLineId)
+                std::cout << " (after line " << *b.previousLineId << ")";
+            std::cout << " store " << b.store << " item " << b.icode.toStdString();
+            if (!b.lot.isEmpty())
+                std::cout << " lot " << b.lot.toStdString();
+            std::cout << ": " << b.what.toStdString();
+            if (b.explained()) {
+                std::cout << " — " << b.cause.toStdString();
+                ++explained;
+            } else {
+                std::cout << " — UNEXPLAINED";
+                ++damaged;
+            }
+            std::cout << '\n';
+        }
+    }
+    std::cout << damaged << " unexplained break(s), " << explained << " explained by the card rules\n";
+    return damaged == 0 ? 0 : 1;
+}
+
+}  // namespace orvane::admin

@@ -1,0 +1,68 @@
+#include "DemoCommand.h"
+
+#include "AdminDatabase.h"
+#include "DemoData.h"
+
+#include "core/source/LocalSource.h"
+
+#include <cstdlib>
+#include <iostream>
+#include <stdexcept>
+
+namespace orvane::admin {
+
+namespace {
+
+QString environment(const char* name)
+{
+    const char* value = std::getenv(name);
+    if (!value || !*value)
+        throw std::runtime_error(std::string("set ") + name + " to the demo's password");
+    return QString::fromUtf8(value);
+}
+
+void fill(const MysqlParams& server, const std::string& database, const std::function<void(DataSource&)>& step)
+{
+    MysqlParams params = server;
+    params.database = QString::fromStdString(database);
+    MysqlSession session;
+    session.open(params);
+    LocalSource source(session);
+    step(source);
+}
+
+}  // namespace
+
+int runDemoData(const Args& input)
+{
+    Args args = input;
+    const MysqlParams server = connectionFromSettings(args);
+    const std::string hospital = takeOption(args, "hospital");
+    const std::string unit = takeOption(args, "unit");
+    const std::string portal = takeOption(args, "portal");
+    const std::string scale = takeOption(args, "scale");
+    const std::string dwPort = takeOption(args, "dw-port");
+    const std::string netUser = takeOption(args, "net-user");
+    if (!args.empty() || hospital.empty() || unit.empty())
+        throw std::runtime_error("usage: demo-data --hospital DB --unit DB [--portal DB] [--scale N] [--dw-port P] "
+                                 "[--net-user PREFIX]");
+
+    DemoOptions options;
+    options.scale = scale.empty() ? 0 : std::stoi(scale);
+    options.userPassword = environment("ORVANE_DEMO_PASSWORD");
+    options.dwPort = dwPort.empty() ? 8080 : std::stoi(dwPort);
+    options.netUser = netUser.empty() ? QStringLiteral("pcu") : QString::fromStdString(netUser);
+    DemoData demo(options);
+
+    fill(server, hospital, [&](DataSource& dw) { demo.fillHospital(dw); });
+    fill(server, unit, [&](DataSource& his) { demo.fillUnit(his); });
+    if (!portal.empty()) {
+        options.netPassword = environment("ORVANE_DEMO_NET_PASSWORD");
+        DemoData withPassword(options);
+        fill(server, portal, [&](DataSource& db) { withPassword.fillPortal(db); });
+    }
+    std::cout << "demo data written to " << hospital << " and " << unit << '\n';
+    return 0;
+}
+
+}  // namespace orvane::admin

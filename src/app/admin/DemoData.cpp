@@ -1,0 +1,449 @@
+#include "DemoData.h"
+
+#include "BulkInsert.h"
+#include "DemoCatalog.h"
+
+#include "core/util/ThaiCalendar.h"
+#include "stock/StockCardPosting.h"
+
+#include <QUuid>
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+
+namespace orvane::admin {
+
+namespace {
+
+constexpr quint32 kSeed = 2567;
+const QString kStaff = QStringLiteral("admin");
+
+QString displayName(const DemoData::ItemRow& item)
+{
+    return item.name + QStringLiteral(" , ") + (item.strength.isEmpty() ? QStringLiteral(" ") : item.strength) +
+           u' ' + item.units + QStringLiteral(" [") + item.icode + u']';
+}
+
+QDate firstOfMonth(const QDate& date) { return QDate(date.year(), date.month(), 1); }
+
+QDateTime at(const QDate& date, int hour, int minute = 0) { return QDateTime(date, QTime(hour, minute)); }
+
+// A day of the month, but never after today.
+QDate dayOf(const QDate& month, int day, const QDate& today)
+{
+    const QDate date(month.year(), month.month(), std::min(day, month.daysInMonth()));
+    return std::min(date, today);
+}
+
+}  // namespace
+
+DemoData::DemoData(DemoOptions options) : options_(std::move(options)), months_(options_.scale > 0 ? 24 : 4)
+{
+    for (const demo::Item& item : demo::kItems) {
+        items_.push_back({QString::fromUtf8(item.icode), QString::fromUtf8(item.name),
+                          QString::fromUtf8(item.strength), QString::fromUtf8(item.units),
+                          QString::fromUtf8(item.dosageform), QString::fromUtf8(item.mainUnit), item.perMainUnit,
+                          item.cost, item.drug, item.dailyUse});
+    }
+    std::mt19937 rng(kSeed);
+    const int generated = options_.scale * 500;
+    for (int i = 0; i < generated; ++i) {
+        const demo::Item& base = demo::kItems[i % std::size(demo::kItems)];
+        ItemRow row{QStringLiteral("5%1").arg(i, 6, 10, QLatin1Char('0')),
+                    QString::fromUtf8(base.name) + QStringLiteral(" (ชุดทดสอบ %1)").arg(i + 1),
+                    QString::fromUtf8(base.strength),
+                    QString::fromUtf8(base.units),
+                    QString::fromUtf8(base.dosageform),
+                    QString::fromUtf8(base.mainUnit),
+                    base.perMainUnit,
+                    base.cost * (0.5 + (rng() % 100) / 100.0),
+                    base.drug,
+                    1 + int(rng() % 20)};
+        items_.push_back(row);
+    }
+
+    const int patients = options_.scale > 0 ? 2000 * options_.scale : 60;
+    for (int i = 0; i < patients; ++i)
+        hns_.push_back(QStringLiteral("%1").arg(1000 + i, 9, 10, QLatin1Char('0')));
+
+    // The first unit's dispensing, day by day, over the demo's months.
+    const QDate first = firstOfMonth(options_.today).addMonths(-(months_ - 1));
+    const int rowsPerDay = options_.scale > 0 ? 300 * options_.scale : 30;
+    std::vector<int> drugs;
+    for (int i = 0; i < int(items_.size()); ++i)
+        if (items_[i].drug)
+            drugs.push_back(i);
+    for (QDate day = first; day <= options_.today; day = day.addDays(1)) {
+        if (day.dayOfWeek() > 5)
+            continue;  // the unit's clinic is closed at weekends
+        for (int r = 0; r < rowsPerDay; ++r) {
+            const ItemRow& item = items_[drugs[rng() % drugs.size()]];
+            const int qty = std::max(1, int(item.dailyUse * rowsPerDay / 150.0 * (0.5 + (rng() % 100) / 100.0)));
+            const QDateTime moment(day, QTime(8 + int(rng() % 8), int(rng() % 60)));
+            dispensing_.push_back({item.icode, hns_[rng() % hns_.size()], qty, moment, (rng() % 5) != 0});
+        }
+    }
+}
+
+void DemoData::fillReference(DataSource& dw)
+{
+    dw.getDataSet("insert into opdconfig (hospitalcode, hospitalname) values (?, ?)",
+                  {QString::fromUtf8(demo::kHospitalCode), QString::fromUtf8(demo::kHospitalName)});
+    {
+        BulkInsert hosp(dw, "hospcode", {"hospcode", "hosptype", "name"});
+        hosp.add({QString::fromUtf8(demo::kHospitalCode), "โรงพยาบาลชุมชน", QString::fromUtf8(demo::kHospitalName)});
+        for (const demo::Unit& unit : demo::kUnits)
+            hosp.add({QString::fromUtf8(unit.code), "รพ.สต.",
+                      QString::fromUtf8(unit.name).remove(QStringLiteral("รพ.สต."))});
+    }
+    dw.getDataSet("insert into stock_warehouse (warehouse_id, warehouse_name) values (1, ?), (2, ?)",
+                  {"คลังยาและเวชภัณฑ์ โรงพยาบาลนาดี", "คลังวัสดุการแพทย์"});
+    {
+        BulkInsert departments(dw, "stock_department", {"department_id", "department_name", "status_active", "oldcode"});
+        for (const demo::Unit& unit : demo::kUnits)
+            departments.add({unit.departmentId, QString::fromUtf8(unit.name), "Y", QString::fromUtf8(unit.code)});
+        departments.add({21, "ห้องจ่ายยาผู้ป่วยนอก", "Y", QVariant()});
+    }
+    dw.getDataSet("insert into stock_supplier (supplier_id, supplier_name) values (1, ?), (2, ?), (3, ?)",
+                  {"องค์การเภสัชกรรม", "บริษัท สยามฟาร์มาซูติคอล จำกัด", "บริษัท ไทยนครพัฒนา จำกัด"});
+    dw.getDataSet("insert into ds_drugtype (drugtype_code, warehouse_id, name) values "
+                  "(\"01\", 1, ?), (\"02\", 1, ?), (\"03\", 1, ?)",
+                  {"ยาเม็ดและแคปซูล", "ยาน้ำ ยาผง และยาใช้ภายนอก", "เวชภัณฑ์มิใช่ยา"});
+    dw.getDataSet("insert into ds_drugplan (code1, name, content, unit) values "
+                  "(\"ED\", ?, ?, ?), (\"NED\", ?, ?, ?)",
+                  {"ยาในบัญชียาหลักแห่งชาติ", "แผนจัดซื้อประจำปี", "รายการ", "ยานอกบัญชียาหลักแห่งชาติ",
+                   "แผนจัดซื้อประจำปี", "รายการ"});
+    dw.getDataSet("insert into drugusage (drugusage, code, name1, name2, name3) values "
+                  "(\"0001\", \"1x3pc\", ?, ?, ?), (\"0002\", \"1x1hs\", ?, ?, ?)",
+                  {"รับประทานครั้งละ 1 เม็ด", "วันละ 3 ครั้ง หลังอาหาร", "เช้า กลางวัน เย็น",
+                   "รับประทานครั้งละ 1 เม็ด", "วันละ 1 ครั้ง ก่อนนอน", ""});
+    dw.getDataSet("insert into pttype (pttype, name) values (\"10\", ?), (\"89\", ?), (\"30\", ?)",
+                  {"ข้าราชการ", "บัตรประกันสุขภาพถ้วนหน้า", "ประกันสังคม"});
+    dw.getDataSet("insert into provis_instype (code, name) values (\"1\", ?), (\"2\", ?)",
+                  {"สิทธิหลัก", "สิทธิรอง"});
+
+    BulkInsert sItems(dw, "s_drugitems", {"icode", "name", "strength", "units", "dosageform", "istatus", "cost"});
+    BulkInsert drugs(dw, "drugitems", {"icode", "name", "strength", "units", "dosageform", "istatus", "unitcost"});
+    BulkInsert products(dw, "ds_product", {"icode", "main_unit_name", "item_per_main_unit"});
+    BulkInsert mainProducts(dw, "ds_mainproduct",
+                            {"icode", "warehouse_id", "name", "strength", "units", "dosageform", "istatus", "cost",
+                             "cost_pcu", "drugtype_code", "drugplan_code", "from_his", "pcu"});
+    BulkInsert subProducts(dw, "ds_subproduct",
+                           {"icode", "department_id", "name", "strength", "units", "dosageform", "istatus", "cost",
+                            "item_min", "item_max", "from_his", "sub_yn", "unit_sub", "main_icode", "pack_ratio",
+                            "qty_per_pack"});
+    for (const ItemRow& item : items_) {
+        const QVariant dosage = item.dosageform.isEmpty() ? QVariant() : QVariant(item.dosageform);
+        sItems.add({item.icode, item.name, item.strength, item.units, dosage, "Y", item.cost});
+        if (item.drug)
+            drugs.add({item.icode, item.name, item.strength, item.units, dosage, "Y", item.cost});
+        products.add({item.icode, item.mainUnit, item.perMainUnit});
+        const QString type = !item.drug ? "03" : (item.dosageform == "TAB" || item.dosageform == "CAP") ? "01" : "02";
+        mainProducts.add({item.icode, demo::kMainStore, item.name, item.strength, item.units, dosage, "Y",
+                          item.cost * 1.07, item.cost * 1.07, type, "ED", "HOSxP", "Y"});
+        for (const demo::Unit& unit : demo::kUnits) {
+            const int minimum = item.dailyUse * 10;
+            subProducts.add({item.icode, unit.departmentId, item.name, item.strength, item.units, dosage, "Y",
+                             item.cost * 1.07, minimum, minimum * 4, "HOSxP_PCU", "Y", item.units, item.icode, 1, 1});
+        }
+    }
+}
+
+void DemoData::receiveIntoMainStore(DataSource& dw, const QDate& date, int round)
+{
+    std::mt19937 rng(kSeed + round);
+    const qint64 stockinId = dw.serialNumber("ds_stockin_id");
+    const auto lineIds = dw.serialNumbers("ds_stockin_detail_id", int(items_.size()));
+    dw.getDataSet("insert into ds_stockin (ds_stockin_id, ds_stockin_date, warehouse_id, ds_doc_no, ds_vender_id, "
+                  "vat, in_type, input_date, staff) values (?, ?, ?, ?, ?, 7, \"NORMAL\", ?, ?)",
+                  {stockinId, at(date, 10), demo::kMainStore, QStringLiteral("INV%1-%2").arg(date.toString("yyMM")).arg(round),
+                   1 + round % 3, at(date, 10, 30), kStaff});
+
+    StockCardPosting posting(dw, CardBook::mainStock());
+    BulkInsert lines(dw, "ds_stockin_detail",
+                     {"ds_stockin_detail_id", "ds_stockin_id", "icode", "main_qty_in", "main_unit_name", "item_per_main",
+                      "qty_in", "qty_free", "sum_price", "vat_price", "in_price", "expire_date", "lot_no"});
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+        const ItemRow& item = items_[i];
+        const int boxes = std::max(1, int(std::ceil(item.dailyUse * 9.0 * 30 / item.perMainUnit)));
+        const int qty = boxes * item.perMainUnit;
+        const int freeQty = i % 5 == 0 ? item.perMainUnit / 10 : 0;
+        const double sum = qty * item.cost;
+        const double vat = sum * 0.07;
+        const double inPrice = (sum + vat) / qty;
+        const QDate expire = date.addMonths(18 + int(rng() % 18));
+        const QString lotNo = QStringLiteral("%1%2").arg(QChar(u'A' + round % 26)).arg(date.toString("yyMM") + QString::number(100 + i));
+        lines.add({lineIds[i], stockinId, item.icode, boxes, item.mainUnit, item.perMainUnit, qty, freeQty, sum, vat,
+                   inPrice, expire, lotNo});
+        lots_.push_back({lineIds[i], item.icode, lotNo, expire, inPrice, qty + freeQty});
+
+        CardMovement m;
+        m.kind = CardMovement::Kind::Receipt;
+        m.store = demo::kMainStore;
+        m.icode = item.icode;
+        m.lotId = m.documentLineId = lineIds[i];
+        m.lotNo = lotNo;
+        m.qty = qty;
+        m.freeQty = freeQty;
+        m.when = at(date, 10);
+        m.staff = kStaff;
+        posting.add(m);
+    }
+    lines.flush();
+    posting.save();
+}
+
+void DemoData::issueToUnit(DataSource& dw, int departmentId, const QDate& date, bool received, int round)
+{
+    struct Line {
+        qint64 id;
+        const Lot* lot;
+        int qty;
+        int freeQty;
+    };
+    std::vector<Line> lines;
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+        const ItemRow& item = items_[i];
+        int wanted = std::max(10, int(std::lround(item.dailyUse * 22 / 10.0)) * 10);
+        // First expiry first, from lots still holding stock.
+        std::vector<Lot*> candidates;
+        for (Lot& lot : lots_)
+            if (lot.icode == item.icode && lot.remaining > 0)
+                candidates.push_back(&lot);
+        std::sort(candidates.begin(), candidates.end(), [](const Lot* a, const Lot* b) { return a->expire < b->expire; });
+        for (Lot* lot : candidates) {
+            if (wanted == 0)
+                break;
+            const int qty = std::min(wanted, lot->remaining);
+            lot->remaining -= qty;
+            wanted -= qty;
+            lines.push_back({0, lot, qty, (i == 0 && round % 2 == 1) ? 20 : 0});
+        }
+    }
+    if (lines.empty())
+        return;
+
+    const qint64 stockoutId = dw.serialNumber("ds_stockout_id");
+    const auto lineIds = dw.serialNumbers("ds_stockout_detail_id", int(lines.size()));
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        lines[i].id = lineIds[i];
+    const int year = buddhistYear(date.year());
+    const QString docNo = documentNumber(year, int(dw.serialNumber(documentCounterName("ds_stockout_doc_", year))));
+    const QDateTime issued = at(date, 13);
+
+    QVariant requisition;
+    if (!received) {
+        // The unit's requisition that this issue answers, accepted by the store.
+        const qint64 reqId = dw.serialNumber("ds_subrequisition_id");
+        const QString reqNo =
+            documentNumber(year, int(dw.serialNumber(documentCounterName("ds_subrequisition_doc_", year))));
+        dw.getDataSet("insert into ds_subrequisition (ds_subrequisition_id, ds_doc_no, ds_subrequisition_date, "
+                      "ds_use_date, department_id, warehouse_id, staff, approve_yn, accept_yn) "
+                      "values (?, ?, ?, ?, ?, ?, ?, \"Y\", \"Y\")",
+                      {reqId, reqNo, at(date.addDays(-2), 9), date.addDays(3), departmentId, demo::kMainStore, "somsri"});
+        BulkInsert reqLines(dw, "ds_subrequisition_detail",
+                            {"ds_subrequisition_detail_id", "ds_subrequisition_id", "icode", "qty_in", "unit_name"});
+        const auto reqLineIds = dw.serialNumbers("ds_subrequisition_detail_id", int(lines.size()));
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            reqLines.add({reqLineIds[i], reqId, lines[i].lot->icode, lines[i].qty, QVariant()});
+        requisition = reqId;
+    }
+    dw.getDataSet("insert into ds_stockout (ds_stockout_id, ds_doc_no, ds_stockout_date, warehouse_id, "
+                  "stock_department_id, input_date, staff, ds_subrequisition_id) values (?, ?, ?, ?, ?, ?, ?, ?)",
+                  {stockoutId, docNo, issued, demo::kMainStore, departmentId, issued, kStaff, requisition});
+
+    StockCardPosting posting(dw, CardBook::mainStock());
+    {
+        BulkInsert detail(dw, "ds_stockout_detail",
+                          {"ds_stockout_detail_id", "ds_stockout_id", "icode", "ds_stockin_detail_id", "lot_no", "qty_out",
+                           "qty_free", "price", "has_stock"});
+        for (const Line& l : lines) {
+            detail.add({l.id, stockoutId, l.lot->icode, l.lot->id, l.lot->lotNo, l.qty, l.freeQty, l.lot->inPrice, "Y"});
+            CardMovement m;
+            m.kind = CardMovement::Kind::Issue;
+            m.store = demo::kMainStore;
+            m.icode = l.lot->icode;
+            m.lotId = l.lot->id;
+            m.lotNo = l.lot->lotNo;
+            m.documentLineId = l.id;
+            m.qty = l.qty;
+            m.when = issued;
+            posting.add(m);
+        }
+    }
+    posting.save();
+    if (!received)
+        return;
+
+    // The unit received it two days later.
+    const QDate arrival = std::min(date.addDays(2), options_.today);
+    const qint64 substockinId = dw.serialNumber("ds_substockin_id");
+    const auto receiptLineIds = dw.serialNumbers("ds_substockin_detail_id", int(lines.size()));
+    dw.getDataSet("insert into ds_substockin (ds_substockin_id, ds_stockout_id, ds_doc_no, department_id, warehouse_id, "
+                  "ds_substockin_date, input_date, ds_substockin_type_code, staff) values (?, ?, ?, ?, ?, ?, ?, \"00\", ?)",
+                  {substockinId, stockoutId, docNo, departmentId, demo::kMainStore, at(arrival, 9), at(arrival, 9, 15),
+                   "somsri"});
+    StockCardPosting unitCard(dw, CardBook::onlineSubStock());
+    {
+        BulkInsert detail(dw, "ds_substockin_detail",
+                          {"ds_substockin_detail_id", "ds_substockin_id", "icode", "hosxp_icode", "qty_in", "qty_free",
+                           "in_price", "sum_price", "expire_date", "lot_no", "ds_stockin_detail_id",
+                           "ds_stockout_detail_id"});
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            const Line& l = lines[i];
+            detail.add({receiptLineIds[i], substockinId, l.lot->icode, l.lot->icode, l.qty, l.freeQty, l.lot->inPrice,
+                        l.qty * l.lot->inPrice, l.lot->expire, l.lot->lotNo, l.lot->id, l.id});
+            unitLots_[departmentId].push_back({receiptLineIds[i], l.lot->id, l.lot->icode, l.lot->lotNo,
+                                               l.lot->expire, l.lot->inPrice, l.qty + l.freeQty, arrival});
+            CardMovement m;
+            m.kind = CardMovement::Kind::Receipt;
+            m.store = departmentId;
+            m.icode = l.lot->icode;
+            m.lotId = l.lot->id;
+            m.lotNo = l.lot->lotNo;
+            m.documentLineId = receiptLineIds[i];
+            m.subReceiptLineId = receiptLineIds[i];
+            m.qty = l.qty;
+            m.freeQty = l.freeQty;
+            m.when = at(arrival, 9);
+            m.staff = QStringLiteral("somsri");
+            unitCard.add(m);
+        }
+    }
+    unitCard.save();
+}
+
+void DemoData::summarise(DataSource& dw, int departmentId, const QDate& month)
+{
+    const int year = buddhistYear(month.year());
+    const QString code = summaryCode(year, month.month());
+    const QString budget = QString::number(fiscalYear(year, month.month()));
+    const MonthWindow window = MonthWindow::ofDate(month);
+    dw.getDataSet("insert into ds_substock_summary (substock_summary_code, department_id, budget_year, peroid_year, "
+                  "peroid_month, date_summary, time_summary, `lock`, staff) values (?, ?, ?, ?, ?, ?, \"23:59:59\", \"Y\", ?)",
+                  {code, departmentId, budget, QString::number(year), monthText(month.month()),
+                   window.end.date().addDays(-1), "somsri"});
+
+    std::map<QString, int> dispensed;
+    for (const Dispensing& d : dispensing_)
+        if (window.contains(d.at))
+            dispensed[d.icode] += d.qty;
+
+    BulkInsert detail(dw, "ds_substock_summary_detail",
+                      {"substock_summary_code", "department_id", "icode", "ds_substockin_detail_id", "budget_year", "name",
+                       "lot_no", "expire_date", "income", "income_price", "qty_in", "in_price", "qty_out", "out_price",
+                       "hosxp_out", "hosxp_price", "hosxp_over", "balance", "balance_price", "unit_balance_price_avg"});
+    std::vector<UnitLot>& lots = unitLots_[departmentId];
+    std::stable_sort(lots.begin(), lots.end(), [](const UnitLot& a, const UnitLot& b) {
+        return a.icode != b.icode ? a.icode < b.icode : a.received < b.received;
+    });
+    for (std::size_t i = 0; i < lots.size(); ++i) {
+        const UnitLot& lot = lots[i];
+        if (lot.received >= window.end.date())
+            continue;
+        const QString key = QString::number(lot.substockinDetailId);
+        const int income = carried_[key];
+        const int qtyIn = window.contains(QDateTime(lot.received, QTime(9, 0))) ? lot.qty : 0;
+        int& need = dispensed[lot.icode];
+        const int out = std::min(need, income + qtyIn);
+        need -= out;
+        const bool lastLotOfItem = i + 1 == lots.size() || lots[i + 1].icode != lot.icode;
+        const int over = lastLotOfItem ? need : 0;
+        const int balance = income + qtyIn - out;
+        carried_[key] = balance;
+        const auto item = std::find_if(items_.begin(), items_.end(), [&](const ItemRow& r) { return r.icode == lot.icode; });
+        detail.add({code, departmentId, lot.icode, lot.substockinDetailId, budget, displayName(*item), lot.lotNo,
+                    lot.expire, income, income * lot.inPrice, qtyIn, qtyIn * lot.inPrice, 0, 0.0, out, out * lot.inPrice,
+                    over, balance, balance * lot.inPrice, lot.inPrice});
+    }
+}
+
+void DemoData::fillHospital(DataSource& dw)
+{
+    fillReference(dw);
+    const QDate thisMonth = firstOfMonth(options_.today);
+    const QDate first = thisMonth.addMonths(-(months_ - 1));
+    int round = 0;
+    for (int m = 0; m < months_; ++m) {
+        const QDate month = first.addMonths(m);
+        if (m % 3 == 0 || m == months_ - 2)
+            receiveIntoMainStore(dw, dayOf(month, 3, options_.today), round++);
+        for (const demo::Unit& unit : demo::kUnits) {
+            // The other units joined two months ago.
+            if (unit.departmentId != demo::kUnits[0].departmentId && m < months_ - 2)
+                continue;
+            const bool current = month == thisMonth;
+            issueToUnit(dw, unit.departmentId, dayOf(month, 8, options_.today), !current, round++);
+        }
+        if (month < thisMonth.addMonths(-1) || (month < thisMonth && options_.today.day() > 5))
+            summarise(dw, demo::kUnits[0].departmentId, month);
+    }
+}
+
+void DemoData::fillUnit(DataSource& his)
+{
+    const demo::Unit& unit = demo::kUnits[0];
+    his.getDataSet("insert into opdconfig (hospitalcode, hospitalname) values (?, ?)",
+                   {QString::fromUtf8(unit.code), QString::fromUtf8(unit.name)});
+    {
+        BulkInsert hosp(his, "hospcode", {"hospcode", "hosptype", "name"});
+        hosp.add({QString::fromUtf8(demo::kHospitalCode), "โรงพยาบาลชุมชน", QString::fromUtf8(demo::kHospitalName)});
+        for (const demo::Unit& u : demo::kUnits)
+            hosp.add({QString::fromUtf8(u.code), "รพ.สต.", QString::fromUtf8(u.name).remove(QStringLiteral("รพ.สต."))});
+    }
+    const QString password = options_.userPassword;
+    his.getDataSet("insert into opduser (loginname, name, passweb, accessright) values "
+                   "(\"admin\", ?, md5(?), \"[ADMIN]\"), "
+                   "(\"somsri\", ?, md5(?), \"[DS_SUBSTOCKIN][DS_MAIN_SUBSTOCK][DS_SUBSTOCK_OUT]\"), "
+                   "(\"guest\", ?, md5(?), \"\")",
+                   {"ภก.สมชาย รักษ์ดี", password, "นางสาวสมศรี ใจงาม", password, "ผู้เยี่ยมชม", password});
+    his.getDataSet("insert into pttype (pttype, name) values (\"10\", ?), (\"89\", ?), (\"30\", ?)",
+                   {"ข้าราชการ", "บัตรประกันสุขภาพถ้วนหน้า", "ประกันสังคม"});
+
+    {
+        BulkInsert sItems(his, "s_drugitems", {"icode", "name", "strength", "units", "dosageform", "istatus", "cost"});
+        BulkInsert drugs(his, "drugitems", {"icode", "name", "strength", "units", "dosageform", "istatus", "unitcost"});
+        BulkInsert supplies(his, "nondrugitems", {"icode", "name", "strength", "units", "istatus", "unitcost"});
+        for (const ItemRow& item : items_) {
+            const QVariant dosage = item.dosageform.isEmpty() ? QVariant() : QVariant(item.dosageform);
+            sItems.add({item.icode, item.name, item.strength, item.units, dosage, "Y", item.cost});
+            if (item.drug)
+                drugs.add({item.icode, item.name, item.strength, item.units, dosage, "Y", item.cost});
+            else
+                supplies.add({item.icode, item.name, item.strength, item.units, "Y", item.cost});
+        }
+    }
+    {
+        std::mt19937 rng(kSeed);
+        BulkInsert patients(his, "patient", {"hn", "pname", "fname", "lname", "sex", "birthday"});
+        for (const QString& hn : hns_) {
+            const int prefix = int(rng() % std::size(demo::kPrefixes));
+            patients.add({hn, QString::fromUtf8(demo::kPrefixes[prefix]),
+                          QString::fromUtf8(demo::kFirstNames[rng() % std::size(demo::kFirstNames)]),
+                          QString::fromUtf8(demo::kLastNames[rng() % std::size(demo::kLastNames)]),
+                          (prefix == 0 || prefix == 3) ? "1" : "2",
+                          QDate(1940 + int(rng() % 80), 1 + int(rng() % 12), 1 + int(rng() % 28))});
+        }
+    }
+    BulkInsert rows(his, "opitemrece",
+                    {"hos_guid", "hn", "vn", "icode", "qty", "income", "vstdate", "vsttime", "rxdate", "rxtime", "staff"},
+                    1000);
+    int visit = 0;
+    for (const Dispensing& d : dispensing_) {
+        const QString vn = d.at.toString("yyMMddhhmmss").left(10) + QString::number(visit++ % 1000).rightJustified(3, u'0');
+        rows.add({QUuid::createUuidV5(QUuid(), QString::number(visit)).toString(QUuid::WithBraces).toUpper(), d.hn, vn,
+                  d.icode, d.qty, "03", d.at.date(), d.at.time(), d.rxTime ? QVariant(d.at.date()) : QVariant(),
+                  d.rxTime ? QVariant(d.at.time().addSecs(600)) : QVariant(), "somsri"});
+    }
+}
+
+void DemoData::fillPortal(DataSource& portal)
+{
+    BulkInsert hosts(portal, "hospital_host", {"hospcode", "host", "port", "net_user", "net_password"});
+    for (const demo::Unit& unit : demo::kUnits)
+        hosts.add({QString::fromUtf8(unit.code), options_.dwHost, options_.dwPort,
+                   options_.netUser + QString::fromUtf8(unit.code), options_.netPassword});
+}
+
+}  // namespace orvane::admin
