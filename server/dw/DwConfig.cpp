@@ -69,9 +69,10 @@ DwConfig DwConfig::load(const QString& path)
     if (config.tlsCertificate.isEmpty() != config.tlsKey.isEmpty())
         throw std::runtime_error("configuration file " + path.toStdString() +
                                  ": tls needs both certificate and key");
-    if (config.maxSessions < 1 || config.maxRows < 1 || config.port <= 0 || config.port > 65535)
-        throw std::runtime_error("configuration file " + path.toStdString() +
-                                 ": port, limits.sessions and limits.rows must be positive");
+    if (config.maxSessions < 1 || config.maxRows < 1 || config.port < 0 || config.port > 65535)
+        throw std::runtime_error(
+            "configuration file " + path.toStdString() +
+            ": the port must be 0-65535 (0: any free port), limits.sessions and limits.rows positive");
     const QByteArray envPassword = qgetenv("ORVANE_DW_DB_PASSWORD");
     if (!envPassword.isEmpty())
         config.database.password = QString::fromUtf8(envPassword);

@@ -1,0 +1,131 @@
+#pragma once
+
+#include "TestDatabase.h"
+#include "online/DwEndpoint.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+
+namespace orvane::test {
+
+// A real orvane-dw on loopback, on a free port, serving a fresh test
+// database: its configuration, users file and audit log live in a temporary
+// folder. Started by the constructor, stopped with SIGTERM by the destructor.
+class DwServerProcess {
+public:
+    static constexpr const char* kUser = "unit01";
+    static constexpr const char* kPassword = "s3cret-ผ่าน";
+
+    // `limits` go into the configuration's "limits" object as given.
+    explicit DwServerProcess(const TestDatabase& db, const nlohmann::json& limits = {})
+    {
+        if (!dir_.isValid())
+            throw std::runtime_error("no temporary folder");
+        nlohmann::json config{{"listen", {{"address", "127.0.0.1"}, {"port", 0}}},
+                              {"database",
+                               {{"host", db.server().host},
+                                {"port", db.server().port},
+                                {"user", db.server().user},
+                                {"password", db.server().password},
+                                {"name", db.name()}}},
+                              {"users_file", "users.json"},
+                              {"audit_log", "audit.log"},
+                              {"limits", limits.is_null() ? nlohmann::json::object() : limits}};
+        writeFile("dw.json", config.dump(2));
+        addUser(kUser, kPassword);
+        process_.setProgram(program());
+        process_.setArguments({QStringLiteral("--config"), path("dw.json")});
+        process_.setProcessChannelMode(QProcess::SeparateChannels);
+        process_.start();
+        if (!process_.waitForStarted(10000))
+            throw std::runtime_error("orvane-dw did not start: " + program().toStdString());
+        QByteArray out;
+        while (!out.contains('\n')) {
+            if (!process_.waitForReadyRead(20000))
+                throw std::runtime_error("orvane-dw did not report its port: " +
+                                         process_.readAllStandardError().toStdString());
+            out += process_.readAllStandardOutput();
+        }
+        const QByteArray line = out.left(out.indexOf('\n'));
+        port_ = line.mid(line.lastIndexOf(':') + 1).split(' ').first().toInt();
+        if (port_ <= 0)
+            throw std::runtime_error("unexpected first line of orvane-dw: " + line.toStdString());
+    }
+
+    ~DwServerProcess()
+    {
+        process_.terminate();
+        if (!process_.waitForFinished(20000))
+            process_.kill();
+        process_.waitForFinished(5000);
+    }
+
+    int port() const { return port_; }
+
+    DwEndpoint endpoint(const QString& user = kUser,
+                        const QString& password = QString::fromUtf8(kPassword)) const
+    {
+        DwEndpoint e;
+        e.host = QStringLiteral("127.0.0.1");
+        e.port = port_;
+        e.user = user;
+        e.password = password;
+        return e;
+    }
+
+    // Runs `orvane-dw user add` against this server's users file.
+    void addUser(const QString& user, const QString& password)
+    {
+        QProcess add;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("ORVANE_DW_NEW_PASSWORD"), password);
+        add.setProcessEnvironment(env);
+        add.start(program(), {QStringLiteral("user"), QStringLiteral("add"), user, QStringLiteral("--config"),
+                              path("dw.json")});
+        if (!add.waitForFinished(30000) || add.exitCode() != 0)
+            throw std::runtime_error("orvane-dw user add failed: " +
+                                     add.readAllStandardError().toStdString());
+    }
+
+    QString auditLog() const
+    {
+        QFile file(path("audit.log"));
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }
+
+    // Sends SIGTERM and waits; the exit code.
+    int stop()
+    {
+        process_.terminate();
+        process_.waitForFinished(20000);
+        return process_.exitCode();
+    }
+
+    static QString program()
+    {
+        const auto self = std::filesystem::read_symlink("/proc/self/exe");
+        return QString::fromStdString((self.parent_path().parent_path() / "bin" / "orvane-dw").string());
+    }
+
+private:
+    QString path(const char* name) const { return dir_.filePath(QString::fromLatin1(name)); }
+    void writeFile(const char* name, const std::string& text)
+    {
+        QFile file(path(name));
+        if (!file.open(QIODevice::WriteOnly))
+            throw std::runtime_error("cannot write the test configuration");
+        file.write(text.data(), qint64(text.size()));
+    }
+
+    QTemporaryDir dir_;
+    QProcess process_;
+    int port_ = 0;
+};
+
+}  // namespace orvane::test
