@@ -80,7 +80,8 @@ void PortalServer::route()
 {
     const int threads = config_.threads;
     http_->new_task_queue = [threads] { return new httplib::ThreadPool(std::size_t(threads)); };
-    http_->set_payload_max_length(std::max<std::size_t>(config_.uploadMaxBytes + (64u << 10), 1u << 20));
+    // The multipart wrapping of an upload needs a little more than the package.
+    http_->set_payload_max_length(config_.uploadMaxBytes + (64u << 10));
     http_->set_logger([this](const httplib::Request& request, const httplib::Response& response) {
         const std::lock_guard lock(logLock_);
         log_ << QDateTime::currentDateTimeUtc().toString(Qt::ISODate).toStdString() << ' '
@@ -272,6 +273,11 @@ void PortalServer::uploadPackage(const httplib::Request& request, httplib::Respo
         return;
     }
     const httplib::MultipartFormData part = request.get_file_value("zip_file");
+    if (part.content.size() > config_.uploadMaxBytes) {
+        note(request, "package refused: over the size limit");
+        plain(response, 413, "the package is larger than this service accepts\n");
+        return;
+    }
     // A Windows client may send its full path; only the last name counts.
     QString name = QString::fromUtf8(part.filename);
     name = name.mid(std::max(name.lastIndexOf(QLatin1Char('/')), name.lastIndexOf(QLatin1Char('\\'))) + 1);

@@ -59,13 +59,14 @@ inline std::string readFile(const std::filesystem::path& file)
 }
 
 // The configuration of a portal on a free loopback port over `db`; `more`
-// adds sections of its own (an allow-list, a token hash, folders).
-inline std::string portalIni(const TestDatabase& db, const std::string& more = {})
+// adds sections of its own (an allow-list, a token hash, folders),
+// `serverKeys` lines of the [server] section.
+inline std::string portalIni(const TestDatabase& db, const std::string& more = {},
+                             const std::string& serverKeys = {})
 {
     const DbServer& s = db.server();
-    return "[server]\nlisten = 127.0.0.1\nport = 0\nthreads = 4\n"
-           "[database]\nhost = " +
-           s.host + "\nport = " + std::to_string(s.port) + "\nuser = " + s.user +
+    return "[server]\nlisten = 127.0.0.1\nport = 0\nthreads = 4\n" + serverKeys +
+           "[database]\nhost = " + s.host + "\nport = " + std::to_string(s.port) + "\nuser = " + s.user +
            "\npassword = " + s.password + "\nname = " + db.name() + "\n" + more;
 }
 
