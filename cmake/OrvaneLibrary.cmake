@@ -40,7 +40,7 @@ function(orvane_test_dir dir)
     set(target test_${prefix}_${base})
     add_executable(${target} ${src})
     set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-    target_link_libraries(${target} PRIVATE orvane_test_support ${ARGN} GTest::gtest GTest::gmock)
+    target_link_libraries(${target} PRIVATE orvane_test_support ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main)
     gtest_discover_tests(${target} DISCOVERY_TIMEOUT 30
       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
   endforeach()
