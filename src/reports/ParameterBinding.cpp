@@ -122,7 +122,9 @@ BoundStatement ParameterBinding::bind(const QString& sqltext, const std::vector<
         ranges.push_back(
             {start, end, i < std::size_t(values.size()) ? values[int(i)] : QString(), int(i) + 1});
     }
-    std::sort(ranges.begin(), ranges.end(), [](const Range& a, const Range& b) { return a.start < b.start; });
+    std::sort(ranges.begin(), ranges.end(), [](const Range& a, const Range& b) {
+        return a.start != b.start ? a.start < b.start : a.end < b.end;
+    });
     for (std::size_t i = 1; i < ranges.size(); ++i) {
         if (ranges[i].start < ranges[i - 1].end) {
             throw ReportError(QStringLiteral("Parameters %1 and %2 overlap in the report's SQL")
@@ -157,7 +159,7 @@ BoundStatement ParameterBinding::bind(const QString& sqltext, const std::vector<
                                       .toStdString());
             }
             inLiteral[hit].push_back(&r);
-        } else if (isPlainNumber(r.value)) {
+        } else if (r.value.isEmpty() || isPlainNumber(r.value)) {
             placed.push_back({r.start, r.end, r.value, {}, false});
         } else {
             placed.push_back({r.start, r.end, QStringLiteral("?"), r.value, true});

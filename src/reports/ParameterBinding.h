@@ -24,8 +24,10 @@ struct BoundStatement {
 //   bound text, the literal's own text with the values in place of their
 //   ranges ("%1%" with 25 binds '%25%');
 // - elsewhere, a value that is a plain decimal number (-12, 3.5) is written
-//   as that number; any other value is bound in its place as a text
-//   (a date "2024-01-31" compares with a date column as MySQL converts it).
+//   as that number, an empty value leaves nothing, and any other value is
+//   bound in its place as a text (a date "2024-01-31" compares with a date
+//   column as MySQL converts it). An entry of length 0 with an empty value
+//   therefore changes nothing: reports use such entries to reach value 10.
 // The result is the same as the stored text with each range replaced by its
 // value, as long as the values are what the placeholders stand for; a value
 // meant to change the statement (quotes, "or 1=1", a list) stays one value.

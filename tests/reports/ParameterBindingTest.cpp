@@ -109,6 +109,13 @@ INSTANTIATE_TEST_SUITE_P(
                 {},
                 "select * from t where c = ?",
                 {""}},
+        Binding{"entries of length 0 let value 10 reach its placeholder",
+                "select 1 as a, 2 as b",
+                "String^7-1^1|String^0-0^|String^0-0^|String^0-0^|String^0-0^|String^0-0^|String^0-0^|"
+                "String^0-0^|String^0-0^|String^15-1^2",
+                {"5", "", "", "", "", "", "", "", "", "6"},
+                "select 5 as a, 6 as b",
+                {}},
         Binding{"two entries in one literal",
                 "select \"a-b\" as r",
                 "String^8-1^a|String^10-1^b",
