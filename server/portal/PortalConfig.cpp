@@ -90,8 +90,11 @@ PortalConfig PortalConfig::load(const QString& path)
     config.database.port = unsigned(in.number("database", "port", 3306, 1, 65535));
     config.database.user = in.text("database", "user");
     config.database.password = in.text("database", "password");
-    if (const char* password = std::getenv("ORVANE_PORTAL_DB_PASSWORD"))
+    config.databasePasswordInFile = !config.database.password.isEmpty();
+    if (const char* password = std::getenv("ORVANE_PORTAL_DB_PASSWORD")) {
         config.database.password = QString::fromLocal8Bit(password);
+        config.databasePasswordInFile = false;
+    }
     config.database.database = in.text("database", "name");
     if (config.database.user.isEmpty())
         in.fail("database", "user", "set");

@@ -22,6 +22,7 @@ struct PortalConfig {
     QString tlsKey;
 
     MysqlParams database;
+    bool databasePasswordInFile = false;
 
     // Client networks allowed to ask the data-centre lookup, as CIDR texts;
     // empty: every network.

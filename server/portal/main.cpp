@@ -4,6 +4,8 @@
 
 #include "core/Version.h"
 
+#include <QFileInfo>
+
 #include <sodium.h>
 
 #include <pthread.h>
@@ -26,6 +28,12 @@ int serve(const QString& configPath)
 {
     using namespace orvane::portal;
     const PortalConfig config = PortalConfig::load(configPath);
+    if (config.databasePasswordInFile &&
+        (QFileInfo(configPath).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther)))
+        std::cerr << "orvane-portal: warning: " << configPath.toStdString()
+                  << " holds the database password and other users can read it (chmod 600)" << std::endl;
+    // A client that goes away mid-reply must not end the service.
+    std::signal(SIGPIPE, SIG_IGN);
 
     // SIGINT and SIGTERM are taken by one waiting thread, which stops the
     // server; the worker threads inherit the blocked mask.
