@@ -80,7 +80,8 @@ void RecordSet::Impl::copyFrom(const Impl& other)
             return nullptr;
         const std::size_t size = layout.rowSize(row);
         char* p = fresh.allocate(size);
-        std::memcpy(p, row, size);
+        if (size > 0)
+            std::memcpy(p, row, size);
         return p;
     };
     rows = other.rows;

@@ -254,7 +254,8 @@ RowBuilder::RowBuilder(const RowLayout& layout)
 void RowBuilder::clear()
 {
     const int n = layout_.fieldCount();
-    std::memset(fixed_.data(), 0, fixed_.size());
+    if (!fixed_.empty())
+        std::memset(fixed_.data(), 0, fixed_.size());
     for (int f = 0; f < n; ++f)
         fixed_[std::size_t(f >> 3)] |= char(1 << (f & 7));
     var_.clear();
@@ -407,7 +408,8 @@ std::size_t RowBuilder::size() const
 
 void RowBuilder::writeTo(char* target) const
 {
-    std::memcpy(target, fixed_.data(), fixed_.size());
+    if (!fixed_.empty())
+        std::memcpy(target, fixed_.data(), fixed_.size());
     char* var = target + fixed_.size();
     std::uint32_t end = 0;
     for (int f = 0; f < layout_.fieldCount(); ++f) {

@@ -224,6 +224,22 @@ TEST(XmlDataPacket, malformedPacketsAreRefusedWithTheirPosition)
     }
 }
 
+TEST(XmlDataPacket, aDamagedPacketIsReadOrRefusedButNeverBreaksTheReader)
+{
+    const QByteArray whole = XmlDataPacket::write(changedSet(false));
+    for (qsizetype i = 0; i < whole.size(); ++i) {
+        for (char value : {'"', '<', '9', 'T'}) {
+            QByteArray bad = whole;
+            bad[i] = value;
+            try {
+                XmlDataPacket::read(bad);
+                XmlDataPacket::readChangeLog(bad);
+            } catch (const PacketError&) {
+            }
+        }
+    }
+}
+
 TEST(XmlDataPacket, fieldNamesThatAreNoXmlNamesStillRoundTrip)
 {
     RecordSet rs({makeField("count(*)", FieldType::Int32), makeField("RowState", FieldType::String),
