@@ -16,6 +16,14 @@ QString text(const char* data, unsigned length)
 
 }  // namespace
 
+void drainResults(MYSQL* mysql)
+{
+    while (mysql_more_results(mysql) && mysql_next_result(mysql) == 0) {
+        if (MYSQL_RES* more = mysql_use_result(mysql))
+            mysql_free_result(more);
+    }
+}
+
 MysqlResult::MysqlResult(MYSQL* mysql, MYSQL_RES* result) : mysql_(mysql), result_(result)
 {
     const unsigned count = mysql_num_fields(result);
@@ -64,8 +72,10 @@ MysqlResult::~MysqlResult()
 
 void MysqlResult::release()
 {
-    if (result_)
+    if (result_) {
         mysql_free_result(result_);  // reads and drops any rows still unread
+        drainResults(mysql_);
+    }
     result_ = nullptr;
     row_ = nullptr;
     lengths_ = nullptr;

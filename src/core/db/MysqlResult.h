@@ -42,4 +42,8 @@ private:
     std::vector<MysqlColumn> columns_;
 };
 
+// Reads and drops the further results a statement may give (a stored
+// procedure's status result), so that the connection takes the next one.
+void drainResults(MYSQL* mysql);
+
 }  // namespace orvane

@@ -230,8 +230,10 @@ void MysqlSession::send(const QString& sql, const QVariantList& values)
 MysqlResult MysqlSession::query(const QString& sql, const QVariantList& values)
 {
     send(sql, values);
-    if (mysql_field_count(mysql_) == 0)
+    if (mysql_field_count(mysql_) == 0) {
+        drainResults(mysql_);
         return {};
+    }
     MYSQL_RES* result = mysql_use_result(mysql_);
     if (!result)
         fail();
@@ -250,7 +252,9 @@ qint64 MysqlSession::execute(const QString& sql, const QVariantList& values)
         }
         return 0;
     }
-    return qint64(mysql_affected_rows(mysql_));
+    const qint64 affected = qint64(mysql_affected_rows(mysql_));
+    drainResults(mysql_);
+    return affected;
 }
 
 quint64 MysqlSession::lastInsertId() const

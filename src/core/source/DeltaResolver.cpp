@@ -8,6 +8,7 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <optional>
 
 namespace orvane {
@@ -122,8 +123,9 @@ Plan planFor(MysqlSession& session, const ChangeLog& log, const QString& targetS
         if (anyOrigin && f.originTable.compare(plan.table.name, Qt::CaseInsensitive) != 0)
             continue;
         const MysqlColumn* c = tableColumn(f.originColumn.isEmpty() ? f.name : f.originColumn);
-        if (!c)
-            continue;
+        if (!c || std::find(plan.columns.begin(), plan.columns.end(), quoteName(c->originName)) !=
+                      plan.columns.end())
+            continue;  // not a column of the table, or one already written through an earlier field
         plan.writable.push_back(int(i));
         plan.columns[i] = quoteName(c->originName);
         if (f.key) {

@@ -17,6 +17,8 @@ void LocalSource::setTraceSink(TraceSink* sink)
 
 RecordSet LocalSource::getDataSet(const QString& sql, const SqlParams& params)
 {
+    if (pump_)
+        pump_();
     const QString text = sql::convertQuotes(sql);
     if (trace_)
         trace_->addLine(TraceSink::line(kMysqlTracePrefix, text));
@@ -32,6 +34,8 @@ RecordSet LocalSource::getDataSet(const QString& sql, const SqlParams& params)
 
 int LocalSource::updateDelta(const ChangeLog& log, const QString& targetSql)
 {
+    if (pump_)
+        pump_();
     return resolver_.apply(log, targetSql, inTransaction_);
 }
 

@@ -4,6 +4,8 @@
 #include "core/source/DeltaResolver.h"
 #include "core/source/SerialCounter.h"
 
+#include <functional>
+
 namespace orvane {
 
 class MysqlSession;
@@ -19,6 +21,9 @@ public:
     explicit LocalSource(MysqlSession& session);
 
     void setTraceSink(TraceSink* sink);
+    // Called before each statement and each change log, so that a window can
+    // let pending messages run (it repaints while a long query runs).
+    void setEventPump(std::function<void()> pump) { pump_ = std::move(pump); }
 
     RecordSet getDataSet(const QString& sql, const SqlParams& params = {}) override;
     int updateDelta(const ChangeLog& log, const QString& targetSql) override;
@@ -39,6 +44,7 @@ public:
 private:
     MysqlSession& session_;
     TraceSink* trace_ = nullptr;
+    std::function<void()> pump_;
     DeltaResolver resolver_;
     SerialCounter counter_;
     bool inTransaction_ = false;

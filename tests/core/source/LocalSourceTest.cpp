@@ -7,6 +7,8 @@
 
 #include <mysqld_error.h>
 
+#include <limits>
+
 using namespace orvane;
 using orvane::test::SourceTest;
 
@@ -157,4 +159,70 @@ TEST_F(LocalSourceTest, namedLocksAreAllOrNone)
     EXPECT_EQ(otherSource.sqlInteger("select is_free_lock(\"stock:1:B\")"), 0);
     source_.releaseLocks({"stock:1:A", "stock:1:B"});
     EXPECT_EQ(otherSource.sqlInteger("select is_free_lock(\"stock:1:B\")"), 1);
+}
+
+TEST_F(LocalSourceTest, everyColumnTypeIsReadIntoItsFieldType)
+{
+    source_.getDataSet(
+        "create table t_types (a tinyint, b tinyint unsigned, c smallint, d mediumint, e int unsigned, "
+        "f bigint, g bigint unsigned, h float, i double, j decimal(8,3), k char(3), l varchar(9), m text, "
+        "n blob, o varbinary(4), p date, q time, r datetime(3), s timestamp null, t year, u bit(1), "
+        "v enum('x','y'))");
+    source_.getDataSet(
+        "insert into t_types values (-128, 255, -32768, 8388607, 4294967295, -9223372036854775808, "
+        "18446744073709551615, 1.5, 0.1, -12345.678, \"กขค\", \"ไทย\", \"ข้อความ\", x\"00FF\", x\"0102\", "
+        "\"2024-02-29\", \"-838:59:59\", \"2024-02-29 23:59:59.123\", \"2024-03-01 00:00:00\", 2024, 1, "
+        "\"y\")");
+    const RecordSet rs = source_.getDataSet("select * from t_types");
+    const struct {
+        FieldType type;
+        QVariant value;
+    } expected[] = {
+        {FieldType::Int8, qint64(-128)},
+        {FieldType::UInt8, quint64(255)},
+        {FieldType::Int16, qint64(-32768)},
+        {FieldType::Int32, qint64(8388607)},
+        {FieldType::UInt32, quint64(4294967295u)},
+        {FieldType::Int64, qint64(std::numeric_limits<qint64>::min())},
+        {FieldType::UInt64, quint64(18446744073709551615ull)},
+        {FieldType::Double, 1.5},
+        {FieldType::Double, 0.1},
+        {FieldType::Decimal, QString("-12345.678")},
+        {FieldType::String, QString::fromUtf8("กขค")},
+        {FieldType::String, QString::fromUtf8("ไทย")},
+        {FieldType::Text, QString::fromUtf8("ข้อความ")},
+        {FieldType::Binary, QByteArray("\x00\xff", 2)},
+        {FieldType::Binary, QByteArray("\x01\x02", 2)},
+        {FieldType::Date, QDate(2024, 2, 29)},
+        {FieldType::Time, QString("-838:59:59")},
+        {FieldType::DateTime, QDateTime(QDate(2024, 2, 29), QTime(23, 59, 59, 123))},
+        {FieldType::DateTime, QDateTime(QDate(2024, 3, 1), QTime(0, 0))},
+        {FieldType::UInt16, quint64(2024)},
+        {FieldType::Boolean, true},
+        {FieldType::String, QString("y")},
+    };
+    ASSERT_EQ(rs.fieldCount(), int(std::size(expected)));
+    for (int f = 0; f < rs.fieldCount(); ++f) {
+        EXPECT_EQ(rs.field(f).type, expected[f].type) << rs.field(f).name.toStdString();
+        EXPECT_EQ(rs.valueAt(0, f), expected[f].value) << rs.field(f).name.toStdString();
+    }
+    EXPECT_EQ(rs.field(9).size, 8);
+    EXPECT_EQ(rs.field(9).scale, 3);
+    EXPECT_EQ(rs.field(11).size, 9);
+}
+
+TEST_F(LocalSourceTest, aStoredProcedureResultLeavesTheConnectionUsable)
+{
+    source_.getDataSet("create procedure two_rows() select 1 as a union all select 2");
+    EXPECT_EQ(source_.getDataSet("call two_rows()").rowCount(), 2);
+    EXPECT_EQ(source_.sqlInteger("select 3"), 3);
+}
+
+TEST_F(LocalSourceTest, theEventPumpRunsBeforeEachStatement)
+{
+    int pumped = 0;
+    source_.setEventPump([&] { ++pumped; });
+    source_.getDataSet("select 1");
+    source_.sqlString("select 2");
+    EXPECT_EQ(pumped, 2);
 }

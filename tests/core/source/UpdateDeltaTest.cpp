@@ -243,3 +243,27 @@ TEST_F(UpdateDeltaTest, theTargetStatementIsTraced)
     EXPECT_TRUE(trace.lines.front().startsWith("MySQL:"));
     EXPECT_TRUE(trace.lines.front().endsWith(":select * from " + t + " where id='1'"));
 }
+
+TEST_F(UpdateDeltaTest, deletingOneOfTwoIdenticalRowsWithoutKeyLeavesTheOther)
+{
+    const QString t = table("(code varchar(10), qty int)");
+    source_.getDataSet(QString("insert into %1 values (\"a\", 1), (\"a\", 1)").arg(t));
+    RecordSet rs = source_.getDataSet("select * from " + t);
+    rs.first();
+    rs.remove();
+    EXPECT_EQ(source_.updateDelta(rs.changeLog(), "select * from " + t), 0);
+    EXPECT_EQ(rows(t), QStringList({"a|1"}));
+}
+
+TEST_F(UpdateDeltaTest, aColumnSelectedTwiceIsWrittenOnce)
+{
+    const QString t = table("(id int primary key, qty int)");
+    RecordSet rs = source_.getDataSet("select d.*, d.qty as qty_again from " + t + " d limit 0");
+    rs.append();
+    rs.setValue(u"id", 1);
+    rs.setValue(u"qty", 4);
+    rs.setValue(u"qty_again", 9);
+    rs.post();
+    EXPECT_EQ(source_.updateDelta(rs.changeLog(), "select * from " + t + " limit 0"), 0);
+    EXPECT_EQ(rows(t), QStringList({"1|4"}));
+}
