@@ -65,11 +65,12 @@ std::optional<QString> hospitalCodeOfLookup(const QString& statement)
 {
     if (statement.size() > kMaxStatement)
         return std::nullopt;
-    static const QRegularExpression head(
+    // Per thread: the request threads never share a pattern object.
+    thread_local const QRegularExpression head(
         QStringLiteral("^\\s*select\\s+host\\s*,\\s*port\\s*,\\s*net_user\\s*,\\s*net_password\\s+"
                        "from\\s+hospital_host\\s+(?:as\\s+)?h\\s+where\\s+h\\s*\\.\\s*hospcode\\s*=\\s*"),
         QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression tail(QStringLiteral("^\\s*;?\\s*$"));
+    thread_local const QRegularExpression tail(QStringLiteral("^\\s*;?\\s*$"));
     const QRegularExpressionMatch match = head.match(statement);
     if (!match.hasMatch())
         return std::nullopt;

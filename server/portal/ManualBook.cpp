@@ -11,7 +11,7 @@ namespace orvane::portal {
 
 QString ManualBook::renderPage() const
 {
-    static const QRegularExpression numberPrefix(QStringLiteral("^\\d+[-_]"));
+    thread_local const QRegularExpression numberPrefix(QStringLiteral("^\\d+[-_]"));
     const QDir dir(folder_);
     QString contents;
     QString chapters;

@@ -11,8 +11,8 @@ namespace {
 
 QString inlineHtml(const QString& text)
 {
-    static const QRegularExpression code(QStringLiteral("`([^`]+)`"));
-    static const QRegularExpression bold(QStringLiteral("\\*\\*(.+?)\\*\\*"));
+    thread_local const QRegularExpression code(QStringLiteral("`([^`]+)`"));
+    thread_local const QRegularExpression bold(QStringLiteral("\\*\\*(.+?)\\*\\*"));
     QString html = htmlEscaped(text);
     html.replace(code, QStringLiteral("<code>\\1</code>"));
     html.replace(bold, QStringLiteral("<strong>\\1</strong>"));
@@ -34,7 +34,7 @@ QStringList tableCells(QString line)
 
 bool isTableRule(const QString& line)
 {
-    static const QRegularExpression rule(QStringLiteral("^\\s*\\|?[\\s:|-]*-[\\s:|-]*$"));
+    thread_local const QRegularExpression rule(QStringLiteral("^\\s*\\|?[\\s:|-]*-[\\s:|-]*$"));
     return rule.match(line).hasMatch();
 }
 
@@ -49,9 +49,9 @@ public:
         for (qsizetype i = 0; i < lines.size(); ++i) {
             const QString line = lines[i];
             const QString trimmed = line.trimmed();
-            static const QRegularExpression heading(QStringLiteral("^(#{1,4})\\s+(.*)$"));
-            static const QRegularExpression bullet(QStringLiteral("^\\s*[-*]\\s+(.*)$"));
-            static const QRegularExpression numbered(QStringLiteral("^\\s*\\d+[.)]\\s+(.*)$"));
+            thread_local const QRegularExpression heading(QStringLiteral("^(#{1,4})\\s+(.*)$"));
+            thread_local const QRegularExpression bullet(QStringLiteral("^\\s*[-*]\\s+(.*)$"));
+            thread_local const QRegularExpression numbered(QStringLiteral("^\\s*\\d+[.)]\\s+(.*)$"));
             if (trimmed.isEmpty()) {
                 close();
                 continue;

@@ -11,7 +11,7 @@ namespace orvane::portal {
 
 bool PackageStore::safeName(const QString& name)
 {
-    static const QRegularExpression pattern(QStringLiteral("^[A-Za-z0-9][A-Za-z0-9._-]{0,127}$"));
+    thread_local const QRegularExpression pattern(QStringLiteral("^[A-Za-z0-9][A-Za-z0-9._-]{0,127}$"));
     return pattern.match(name).hasMatch() && !name.contains(QLatin1String(".."));
 }
 

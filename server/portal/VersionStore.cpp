@@ -26,13 +26,13 @@ QString printable(QString text, qsizetype maxLength)
 
 bool VersionStore::validProgramName(const QString& name)
 {
-    static const QRegularExpression pattern(QStringLiteral("^[A-Za-z0-9_-]{1,64}$"));
+    thread_local const QRegularExpression pattern(QStringLiteral("^[A-Za-z0-9_-]{1,64}$"));
     return pattern.match(name).hasMatch();
 }
 
 bool VersionStore::validVersion(const QString& version)
 {
-    static const QRegularExpression pattern(QStringLiteral("^[A-Za-z0-9][A-Za-z0-9._+-]{0,31}$"));
+    thread_local const QRegularExpression pattern(QStringLiteral("^[A-Za-z0-9][A-Za-z0-9._+-]{0,31}$"));
     return pattern.match(version).hasMatch();
 }
 
