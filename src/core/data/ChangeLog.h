@@ -18,7 +18,9 @@ struct Change {
     std::vector<QVariant> original;
     std::vector<QVariant> current;
 
-    // Modify: the fields whose value differs from the original.
+    // Modify: the fields whose value differs from the original (a row set
+    // back to its original value is still a Modify, with no field changed).
+    // Insert: every field; Delete: none.
     bool changed(int field) const;
 };
 

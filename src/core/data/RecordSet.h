@@ -21,17 +21,24 @@ struct CellValue;
 //   Double          -> double
 //   Decimal         -> QString of its digits
 //   String, Text    -> QString
-//   Date            -> QDate; a zero or partial-zero date -> QString "0000-00-00"
-//   Time            -> QString "hh:mm:ss[.zzz]" (may exceed 24 h, may be negative)
+//   Date            -> QDate; a zero or partial-zero date -> QString of the
+//                      date as it is ("0000-00-00", "2024-00-00")
+//   Time            -> QString "hh:mm:ss[.zzz]" (may exceed 24 h, may be
+//                      negative; six fraction digits when below milliseconds)
 //   DateTime        -> QDateTime (local, no zone); zero dates -> QString
-//                      "0000-00-00 00:00:00"
+//                      "0000-00-00 00:00:00" (partial zeros kept likewise)
 //   Boolean         -> bool
 //   Binary          -> QByteArray
 // setValue() accepts those and converts what it sensibly can (numbers from
-// text, dates from "YYYY-MM-DD[ hh:mm:ss]" text); it throws RecordSetError
-// when a value cannot be converted to the field's type.
+// text, dates from "YYYY-MM-DD[ hh:mm:ss]" text; an empty text clears a
+// number or date field to null); it throws RecordSetError when a value
+// cannot be converted to the field's type.
 //
-// Rows are stored packed (see RecordSet.cpp), not as one QVariant per cell.
+// Editing follows TClientDataSet: moving the cursor while editing posts the
+// row when a value was set and cancels it otherwise (an untouched new row
+// disappears); an edit posted without any value set logs nothing.
+//
+// Rows are stored packed (see RowLayout.h), not as one QVariant per cell.
 // Field names are matched without regard to letter case.
 class RecordSet {
 public:
