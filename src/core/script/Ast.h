@@ -252,6 +252,7 @@ struct RoutineDecl {
     int refCount = 0;
     int requiredParams = 0;
     std::vector<Value::Type> slotTypes;
+    std::vector<int> typedLocals;        // typed slots other than parameters, set to their type's default
     std::vector<const VarDecl*> arrays;  // fixed-bound arrays, built afresh in each frame
 };
 

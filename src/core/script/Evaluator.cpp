@@ -39,6 +39,20 @@ struct DepthGuard {
     ~DepthGuard() { --depth; }
 };
 
+struct FrameCells {
+    ValueStack& stack;
+    std::size_t count;
+    Value* values;
+    FrameCells(ValueStack& s, std::size_t n) : stack(s), count(n), values(s.push(n)) {}
+    ~FrameCells() { stack.pop(count); }
+};
+
+bool isPlain(const Expr* e)
+{
+    return e->kind == ExprKind::Literal ||
+           (e->kind == ExprKind::Name && static_cast<const NameExpr*>(e)->nameKind == NameKind::Variable);
+}
+
 }  // namespace
 
 Evaluator::Evaluator(const RoutineDecl& program, const HostRegistry& registry, RuntimeContext& context)
@@ -47,8 +61,8 @@ Evaluator::Evaluator(const RoutineDecl& program, const HostRegistry& registry, R
 
 void Evaluator::run()
 {
-    std::vector<Value> cells(std::size_t(program_.slotCount));
-    Frame frame{cells.data(), nullptr, nullptr, 0};
+    FrameCells cells(stack_, std::size_t(program_.slotCount));
+    Frame frame{cells.values, nullptr, nullptr, 0};
     initFrame(program_, frame);
     if (program_.body)
         execList(program_.body->body, frame);
@@ -56,9 +70,21 @@ void Evaluator::run()
 
 void Evaluator::initFrame(const RoutineDecl& routine, Frame& frame)
 {
-    for (std::size_t i = 0; i < routine.slotTypes.size(); ++i)
-        if (routine.slotTypes[i] != Value::Type::Empty && frame.cells[i].isEmpty())
-            frame.cells[i] = defaultValue(routine.slotTypes[i]);
+    for (int slot : routine.typedLocals) {
+        switch (const Value::Type type = routine.slotTypes[std::size_t(slot)]) {
+            case Value::Type::Integer:
+                frame.cells[slot] = Value(qint64(0));
+                break;
+            case Value::Type::Float:
+                frame.cells[slot] = Value(0.0);
+                break;
+            case Value::Type::Boolean:
+                frame.cells[slot] = Value(false);
+                break;
+            default:
+                frame.cells[slot] = defaultValue(type);
+        }
+    }
     for (const VarDecl* array : routine.arrays)
         frame.cells[array->slot] = Value(std::make_shared<ScriptArray>(
             array->type.low, std::size_t(array->type.high - array->type.low + 1), array->type.element));
@@ -172,12 +198,11 @@ Evaluator::Flow Evaluator::execAssign(const AssignStmt& s, Frame& frame)
                     [&] { return Operators::binary(TokenKind::Plus, v, tail).coerce(target.var.type); });
         return Flow::Normal;
     }
-    const Value value = eval(s.value.get(), frame);
-    assign(*s.target, value, frame);
+    assign(*s.target, eval(s.value.get(), frame), frame);
     return Flow::Normal;
 }
 
-void Evaluator::assign(const Expr& target, const Value& value, Frame& frame)
+void Evaluator::assign(const Expr& target, Value value, Frame& frame)
 {
     switch (target.kind) {
         case ExprKind::Name: {
@@ -321,27 +346,43 @@ Value Evaluator::eval(const Expr* expr, Frame& frame)
             return static_cast<const LiteralExpr&>(*expr).value;
         case ExprKind::Name:
             return evalName(static_cast<const NameExpr&>(*expr), frame);
-        case ExprKind::Member: {
-            const auto& member = static_cast<const MemberExpr&>(*expr);
-            const Value object = eval(member.object.get(), frame);
-            ScriptObject& o = objectOf(object, member.pos);
-            return located(member.pos, [&] { return o.get(member.key); });
-        }
+        case ExprKind::Member:
+            return evalMember(static_cast<const MemberExpr&>(*expr), frame);
         case ExprKind::Call:
             return evalCall(static_cast<const CallExpr&>(*expr), frame);
         case ExprKind::Index:
             return evalIndex(static_cast<const IndexExpr&>(*expr), frame);
-        case ExprKind::Unary: {
-            const auto& e = static_cast<const UnaryExpr&>(*expr);
-            const Value v = eval(e.operand.get(), frame);
-            return located(e.pos, [&] { return Operators::unary(e.op, v); });
-        }
+        case ExprKind::Unary:
+            return evalUnary(static_cast<const UnaryExpr&>(*expr), frame);
         case ExprKind::Binary:
             return evalBinary(static_cast<const BinaryExpr&>(*expr), frame);
         case ExprKind::Set:
             return evalSet(static_cast<const SetExpr&>(*expr), frame);
     }
     return {};
+}
+
+Value Evaluator::evalMember(const MemberExpr& member, Frame& frame)
+{
+    const Value object = eval(member.object.get(), frame);
+    ScriptObject& o = objectOf(object, member.pos);
+    return located(member.pos, [&] { return o.get(member.key); });
+}
+
+Value Evaluator::evalUnary(const UnaryExpr& e, Frame& frame)
+{
+    const Value v = eval(e.operand.get(), frame);
+    return located(e.pos, [&] { return Operators::unary(e.op, v); });
+}
+
+const Value& Evaluator::operand(const Expr* expr, Frame& frame, Value& temp)
+{
+    if (expr->kind == ExprKind::Literal)
+        return static_cast<const LiteralExpr*>(expr)->value;
+    if (expr->kind == ExprKind::Name && static_cast<const NameExpr*>(expr)->nameKind == NameKind::Variable)
+        return variable(static_cast<const NameExpr*>(expr)->var, frame);
+    temp = eval(expr, frame);
+    return temp;
 }
 
 Value Evaluator::evalName(const NameExpr& name, Frame& frame)
@@ -366,7 +407,11 @@ Value Evaluator::evalBinary(const BinaryExpr& e, Frame& frame)
         return evalIn(e, frame);
     if (e.op == TokenKind::Is)
         return evalIs(e, frame);
-    const Value left = eval(e.left.get(), frame);
+    // The left operand is read in place only when evaluating the right one
+    // cannot change it.
+    Value leftTemp, rightTemp;
+    const Value& left = isPlain(e.right.get()) ? operand(e.left.get(), frame, leftTemp)
+                                               : (leftTemp = eval(e.left.get(), frame));
     if ((e.op == TokenKind::And || e.op == TokenKind::Or) && left.isBoolean()) {
         if (left.boolean() == (e.op == TokenKind::Or))
             return left;
@@ -375,7 +420,7 @@ Value Evaluator::evalBinary(const BinaryExpr& e, Frame& frame)
             return right;
         return located(e.pos, [&] { return Operators::binary(e.op, left, right); });
     }
-    const Value right = eval(e.right.get(), frame);
+    const Value& right = operand(e.right.get(), frame, rightTemp);
     if (left.isInteger() && right.isInteger()) {
         const qint64 a = left.integer();
         const qint64 b = right.integer();
@@ -513,28 +558,29 @@ Value Evaluator::callRoutine(const RoutineDecl& routine, const std::vector<ExprP
 {
     if (depth_ >= kMaxDepth)
         throw ScriptError(QStringLiteral("Stack overflow"), QStringLiteral("EStackOverflow"), pos);
-    std::vector<Value> cells(std::size_t(routine.slotCount));
+    FrameCells cells(stack_, std::size_t(routine.slotCount));
     std::vector<Value*> refs(std::size_t(routine.refCount));
     for (std::size_t i = 0; i < routine.params.size(); ++i) {
         const Param& p = routine.params[i];
-        if (i >= args.size()) {
-            cells[p.slot] = eval(p.defaultValue.get(), caller).coerce(p.type.type);
-        } else if (p.byRef) {
+        if (p.byRef) {
             refs[p.slot] = &variable(static_cast<const NameExpr&>(*args[i]).var, caller);
-        } else {
-            Value v = eval(args[i].get(), caller);
-            cells[p.slot] = located(args[i]->pos, [&] { return v.coerce(p.type.type); });
+            continue;
         }
+        Value& cell = cells.values[p.slot];
+        const Expr* arg = i < args.size() ? args[i].get() : p.defaultValue.get();
+        cell = eval(arg, caller);
+        if (cell.type() != p.type.type && p.type.type != Value::Type::Empty)
+            located(arg->pos, [&] { cell.convertTo(p.type.type); });
     }
     Frame* parent = &caller;
     while (parent->level >= routine.level)
         parent = parent->parent;
-    Frame frame{cells.data(), refs.data(), parent, routine.level};
+    Frame frame{cells.values, refs.data(), parent, routine.level};
     ++depth_;
     DepthGuard guard{depth_};
     initFrame(routine, frame);
     execList(routine.body->body, frame);
-    return routine.isFunction ? std::move(cells[0]) : Value();
+    return routine.isFunction ? std::move(cells.values[0]) : Value();
 }
 
 Value Evaluator::callBuiltin(const BuiltinRoutine& builtin, const std::vector<ExprPtr>& args, Frame& frame,
@@ -545,7 +591,7 @@ Value Evaluator::callBuiltin(const BuiltinRoutine& builtin, const std::vector<Ex
     if (builtin.varParams)
         for (std::size_t i = 0; i < args.size(); ++i)
             if (builtin.varParams >> i & 1u)
-                assign(*args[i], values[i], frame);
+                assign(*args[i], std::move(values[i]), frame);
     return result;
 }
 

@@ -27,6 +27,8 @@ void Resolver::resolveRoutine(RoutineDecl& routine, Scope* outer)
         Scope::Symbol result;
         result.var = scope.allocate(routine.resultType.type);
         declare(routine.pos, QStringLiteral("Result"), result);
+        if (routine.resultType.type != Value::Type::Empty)
+            routine.typedLocals.push_back(result.var.slot);
     }
     routine.requiredParams = -1;
     for (std::size_t i = 0; i < routine.params.size(); ++i) {
@@ -55,6 +57,8 @@ void Resolver::resolveRoutine(RoutineDecl& routine, Scope* outer)
         symbol.var = scope.allocate(v.type.type);
         symbol.readOnly = v.isConst;
         v.slot = symbol.var.slot;
+        if (v.type.type != Value::Type::Empty)
+            routine.typedLocals.push_back(v.slot);
         if (v.type.fixedBounds)
             routine.arrays.push_back(&v);
         declare(v.pos, v.name, symbol);

@@ -9,12 +9,77 @@
 
 namespace orvane::script {
 
-Value::Value(std::shared_ptr<ScriptObject> object) : object_(std::move(object))
+Value::Value(std::shared_ptr<ScriptObject> object) : i_(0)
 {
-    type_ = object_ ? Type::Object : Type::Null;
+    if (object) {
+        type_ = Type::Object;
+        new (&object_) std::shared_ptr<ScriptObject>(std::move(object));
+    } else {
+        type_ = Type::Null;
+    }
 }
 
 Value::Value(std::shared_ptr<ScriptArray> array) : type_(Type::Array), object_(std::move(array)) {}
+
+void Value::copyFrom(const Value& other)
+{
+    if (other.type_ == Type::String)
+        new (&s_) QString(other.s_);
+    else
+        new (&object_) std::shared_ptr<ScriptObject>(other.object_);
+}
+
+void Value::moveFrom(Value&& other)
+{
+    if (other.type_ == Type::String)
+        new (&s_) QString(std::move(other.s_));
+    else
+        new (&object_) std::shared_ptr<ScriptObject>(std::move(other.object_));
+}
+
+void Value::destroy()
+{
+    if (type_ == Type::String)
+        s_.~QString();
+    else
+        object_.~shared_ptr();
+}
+
+Value& Value::assign(const Value& other)
+{
+    if (this == &other)
+        return *this;
+    if (type_ == Type::String && other.type_ == Type::String) {
+        s_ = other.s_;
+        return *this;
+    }
+    if (type_ >= Type::String)
+        destroy();
+    type_ = other.type_;
+    i_ = other.i_;
+    if (type_ >= Type::String)
+        copyFrom(other);
+    return *this;
+}
+
+Value& Value::assign(Value&& other) noexcept
+{
+    if (this == &other)
+        return *this;
+    if (type_ >= Type::String)
+        destroy();
+    type_ = other.type_;
+    i_ = other.i_;
+    if (type_ >= Type::String)
+        moveFrom(std::move(other));
+    return *this;
+}
+
+const std::shared_ptr<ScriptObject>& Value::object() const
+{
+    static const std::shared_ptr<ScriptObject> none;
+    return type_ == Type::Object || type_ == Type::Array ? object_ : none;
+}
 
 Value Value::null()
 {
@@ -83,7 +148,7 @@ qint64 Value::toInteger() const
         case Type::DateTime:
             return bankersRound(d_);
         case Type::Boolean:
-            return b_ ? -1 : 0;
+            return boolean() ? -1 : 0;
         case Type::String: {
             if (auto i = parseInteger(s_))
                 return *i;
@@ -107,7 +172,7 @@ double Value::toFloat() const
         case Type::DateTime:
             return d_;
         case Type::Boolean:
-            return b_ ? -1 : 0;
+            return boolean() ? -1 : 0;
         case Type::String:
             if (auto d = parseFloat(s_))
                 return *d;
@@ -129,7 +194,7 @@ QString Value::toString() const
         case Type::String:
             return s_;
         case Type::Boolean:
-            return b_ ? QStringLiteral("True") : QStringLiteral("False");
+            return boolean() ? QStringLiteral("True") : QStringLiteral("False");
         case Type::DateTime:
             return dateTimeToStr(d_);
         default:
@@ -143,7 +208,7 @@ bool Value::toBoolean() const
         case Type::Empty:
             return false;
         case Type::Boolean:
-            return b_;
+            return boolean();
         case Type::Integer:
             return i_ != 0;
         case Type::Float:
