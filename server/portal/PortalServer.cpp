@@ -46,6 +46,17 @@ QString readNews(const QString& folder, const QString& program)
     return {};
 }
 
+// A request path as it may appear in the log: one line, bounded.
+std::string loggedPath(const std::string& path)
+{
+    std::string out = path.substr(0, 200);
+    for (char& c : out) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
+            c = '?';
+    }
+    return out;
+}
+
 nlohmann::ordered_json jsonText(const std::optional<QString>& value)
 {
     return value ? nlohmann::ordered_json(value->toStdString()) : nlohmann::ordered_json(nullptr);
@@ -85,8 +96,8 @@ void PortalServer::route()
     http_->set_logger([this](const httplib::Request& request, const httplib::Response& response) {
         const std::lock_guard lock(logLock_);
         log_ << QDateTime::currentDateTimeUtc().toString(Qt::ISODate).toStdString() << ' '
-             << request.remote_addr << ' ' << request.method << ' ' << request.path << ' ' << response.status
-             << std::endl;
+             << request.remote_addr << ' ' << request.method << ' ' << loggedPath(request.path) << ' '
+             << response.status << std::endl;
     });
     http_->set_exception_handler(
         [this](const httplib::Request& request, httplib::Response& response, std::exception_ptr error) {
@@ -140,7 +151,7 @@ void PortalServer::note(const httplib::Request& request, const std::string& mess
 {
     const std::lock_guard lock(logLock_);
     log_ << QDateTime::currentDateTimeUtc().toString(Qt::ISODate).toStdString() << ' ' << request.remote_addr
-         << ' ' << request.path << ": " << message << std::endl;
+         << ' ' << loggedPath(request.path) << ": " << message << std::endl;
 }
 
 bool PortalServer::authorised(const httplib::Request& request, httplib::Response& response)
