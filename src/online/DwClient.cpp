@@ -13,6 +13,9 @@ const QString DwClient::kTransactionLostMessage = QStringLiteral(
     "The data-centre session expired during the save: the server rolled it back and nothing of it was "
     "kept. Please save again.");
 
+const QString DwClient::kNoServerMessage =
+    QStringLiteral("No data-centre server is set for this unit: the lookup gave no host or port.");
+
 DwClient::DwClient(DwEndpoint endpoint) : endpoint_(std::move(endpoint))
 {
     const std::string scheme = endpoint_.usesTls() ? "https://" : "http://";
@@ -66,6 +69,8 @@ void DwClient::signIn()
 
 DwClient::Reply DwClient::post(const std::string& path, const std::string& body, bool withSession)
 {
+    if (endpoint_.hostName().isEmpty() || endpoint_.port <= 0)
+        throw DatabaseError(kNoServerMessage);
     httplib::Headers headers;
     if (withSession)
         headers.emplace(dw::kSessionHeader, token_);

@@ -29,6 +29,7 @@ namespace orvane {
 class DwClient {
 public:
     static const QString kTransactionLostMessage;
+    static const QString kNoServerMessage;
 
     explicit DwClient(DwEndpoint endpoint);
     ~DwClient();  // ends the server session when one is open (errors ignored)
