@@ -277,8 +277,15 @@ int DeltaResolver::apply(const ChangeLog& log, const QString& targetSql, bool st
 
     std::vector<std::size_t> failed;
     for (std::size_t c = 0; c < log.changes().size(); ++c) {
-        if (writer.apply(log.changes()[c], plan.keys, false))
-            failed.push_back(c);
+        const std::optional<DatabaseError> error = writer.apply(log.changes()[c], plan.keys, false);
+        if (!error)
+            continue;
+        // Inside a transaction a statement the server refused is final: a
+        // retry cannot mend it, and after a deadlock the server has already
+        // rolled the transaction back, so nothing more may be written.
+        if (strict && error->code() != 0)
+            throw *error;
+        failed.push_back(c);
     }
     if (trace_)
         trace_->addLine(TraceSink::line(kMysqlTracePrefix, target));

@@ -29,9 +29,11 @@ public:
     explicit DeltaResolver(MysqlSession& session) : session_(session) {}
     void setTraceSink(TraceSink* sink) { trace_ = sink; }
 
-    // The number of rows that could not be applied. With `strict`, the first
-    // row that cannot be applied raises DatabaseError with the database's
-    // message instead (the caller's transaction then rolls back).
+    // The number of rows that could not be applied. With `strict` (inside a
+    // transaction), the first row that cannot be applied raises DatabaseError
+    // instead, with the database's message, or "Record not found or changed
+    // by another user" when no row matches; the caller's transaction then
+    // rolls back.
     int apply(const ChangeLog& log, const QString& targetSql, bool strict);
 
 private:

@@ -267,3 +267,27 @@ TEST_F(UpdateDeltaTest, aColumnSelectedTwiceIsWrittenOnce)
     EXPECT_EQ(source_.updateDelta(rs.changeLog(), "select * from " + t + " limit 0"), 0);
     EXPECT_EQ(rows(t), QStringList({"1|4"}));
 }
+
+TEST_F(UpdateDeltaTest, insideATransactionARowThatIsGoneFailsTheSave)
+{
+    const QString t = table("(id int primary key, qty int) engine=InnoDB");
+    source_.getDataSet(QString("insert into %1 values (1, 1), (2, 2)").arg(t));
+    RecordSet rs = source_.getDataSet("select * from " + t + " order by id");
+    rs.first();
+    rs.edit();
+    rs.setValue(u"qty", 10);
+    rs.post();
+    rs.last();
+    rs.edit();
+    rs.setValue(u"qty", 20);
+    rs.post();
+    source_.getDataSet(QString("delete from %1 where id=2").arg(t));
+
+    Transaction tx(source_);
+    try {
+        source_.updateDelta(rs.changeLog(), "select * from " + t);
+        FAIL() << "a lost row must fail the save";
+    } catch (const DatabaseError& e) {
+        EXPECT_EQ(e.message(), "Record not found or changed by another user");
+    }
+}
