@@ -1,8 +1,11 @@
 // Every tests/script/NAME.pas runs in a fresh interpreter; what it shows
 // (ShowMessage, WriteLn) and how it ends (a syntax error with each fault, or
-// a run-time error) must equal tests/script/NAME.out line by line.
+// a run-time error) must equal tests/script/NAME.out line by line. Each
+// program finds a small drug list as the record set `fcds`.
 #include "ScriptedUi.h"
+#include "core/data/RecordSet.h"
 #include "core/script/Interpreter.h"
+#include "core/script/RecordSetObject.h"
 #include "core/script/ScriptError.h"
 #include "core/script/ScriptHost.h"
 
@@ -43,12 +46,40 @@ QString readText(const QString& path)
     return QString::fromUtf8(file.readAll());
 }
 
+FieldDef field(const char* name, FieldType type, int size = 0)
+{
+    FieldDef f;
+    f.name = QString::fromUtf8(name);
+    f.type = type;
+    f.size = size;
+    return f;
+}
+
+RecordSet drugList()
+{
+    RecordSet set({field("icode", FieldType::String, 7), field("name", FieldType::String, 100),
+                   field("price", FieldType::Double), field("rcvdate", FieldType::Date),
+                   field("qty", FieldType::Int32), field("active", FieldType::Boolean)});
+    set.appendRow({QStringLiteral("1000001"), QStringLiteral("Paracetamol 500 mg"), 1.5, QDate(2024, 1, 15),
+                   qint64(100), true},
+                  false);
+    set.appendRow({QStringLiteral("1000002"), QStringLiteral("Amoxicillin 250 mg"), 3.25, QDate(2024, 2, 1),
+                   qint64(40), false},
+                  false);
+    set.appendRow(
+        {QStringLiteral("1000003"), QString::fromUtf8("ยาแก้ไอน้ำดำ"), 12.0, QVariant(), QVariant(), true},
+        false);
+    return set;
+}
+
 QString transcriptOf(const QString& program)
 {
     QStringList lines;
     TranscriptUi ui(lines);
     TranscriptHost host(lines);
+    RecordSet fcds = drugList();
     Interpreter interpreter(&ui, &host);
+    interpreter.registerObject(QStringLiteral("fcds"), std::make_shared<RecordSetObject>(fcds));
     try {
         interpreter.execute(program);
     } catch (const ScriptSyntaxError& e) {
