@@ -1,22 +1,48 @@
 #include "core/Version.h"
+#include "core/app/Workspace.h"
+#include "core/ui/Application.h"
+#include "core/ui/CoreWindows.h"
 #include "core/ui/MainForm.h"
+#include "core/ui/QtUiServices.h"
+#include "core/ui/Themes.h"
+#include "core/ui/WindowRegistry.h"
 
-#include <QApplication>
 #include <QCommandLineParser>
+#include <QScreen>
+#include <QTimer>
 
 int main(int argc, char* argv[])
 {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QString::fromLatin1(orvane::kProgramName));
-    QApplication::setApplicationVersion(QString::fromLatin1(orvane::kVersionLabel));
+    orvane::Application app(argc, argv);
+    orvane::Application::setApplicationName(QString::fromLatin1(orvane::kProgramName));
+    orvane::Application::setApplicationVersion(QString::fromLatin1(orvane::kVersionLabel));
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("ORVANE drug and supply stock client"));
     parser.addHelpOption();
     parser.addVersionOption();
+    const QCommandLineOption show(QStringLiteral("show"),
+                                  QStringLiteral("Open this window at start instead of the login sequence "
+                                                 "(LoginForm, ConnectionSettingForm, DebugWindowForm, ...)."),
+                                  QStringLiteral("window"));
+    parser.addOption(show);
     parser.process(app);
 
-    orvane::MainForm mainForm;
-    mainForm.show();
+    orvane::applyTheme(orvane::kDefaultTheme);
+    orvane::QtUiServices ui;
+    orvane::Workspace workspace(orvane::Settings(orvane::Settings::defaultFilePath()),
+                                orvane::DeploymentSettings::load(), ui);
+    orvane::WindowRegistry windows;
+    orvane::registerCoreWindows(windows);
+
+    orvane::MainForm mainForm(workspace, windows, ui);
+    if (parser.isSet(show)) {
+        mainForm.setLoginOnShow(false);
+        const QString window = parser.value(show);
+        QTimer::singleShot(200, &mainForm, [&mainForm, window] { mainForm.openNamedWindow(window); });
+    }
+    // Without a window manager (a bare X display) maximising does nothing.
+    mainForm.setGeometry(mainForm.screen()->availableGeometry());
+    mainForm.showMaximized();
     return app.exec();
 }

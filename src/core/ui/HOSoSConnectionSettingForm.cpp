@@ -15,12 +15,12 @@
 
 namespace orvane {
 
-HOSoSConnectionSettingForm::HOSoSConnectionSettingForm(Settings& file, const StoredPasswordCipher* cipher,
+HOSoSConnectionSettingForm::HOSoSConnectionSettingForm(Settings file, const StoredPasswordCipher* cipher,
                                                        UiServices& ui,
                                                        std::function<void(const PostgresSettings&)> saved,
                                                        QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      file_(file),
+      file_(std::move(file)),
       cipher_(cipher),
       ui_(ui),
       saved_(std::move(saved))

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/app/PostgresSettings.h"
+#include "core/util/Settings.h"
 
 #include <QDialog>
 
@@ -22,7 +23,7 @@ class UiServices;
 class HOSoSConnectionSettingForm : public QDialog {
     Q_OBJECT
 public:
-    HOSoSConnectionSettingForm(Settings& file, const StoredPasswordCipher* cipher, UiServices& ui,
+    HOSoSConnectionSettingForm(Settings file, const StoredPasswordCipher* cipher, UiServices& ui,
                                std::function<void(const PostgresSettings&)> saved, QWidget* parent = nullptr);
 
 private:
@@ -38,7 +39,7 @@ private:
     static PostgresSettings::Database read(const Boxes& boxes);
     void save();
 
-    Settings& file_;
+    Settings file_;
     const StoredPasswordCipher* cipher_;
     UiServices& ui_;
     std::function<void(const PostgresSettings&)> saved_;

@@ -1,28 +1,439 @@
 #include "core/ui/MainForm.h"
 
 #include "core/Version.h"
+#include "core/app/HomePageText.h"
+#include "core/app/MainCommand.h"
+#include "core/app/OnlineLink.h"
+#include "core/app/SerialRepair.h"
+#include "core/app/Workspace.h"
+#include "core/db/CheckConnection.h"
+#include "core/source/GetCurrentVersion.h"
+#include "core/ui/ConnectionSettingForm.h"
+#include "core/ui/DebugWindowForm.h"
+#include "core/ui/HOSoSConnectionSettingForm.h"
+#include "core/ui/LoginForm.h"
+#include "core/ui/QtUiServices.h"
+#include "core/ui/Ribbon.h"
+#include "core/ui/Themes.h"
+#include "core/ui/WindowRegistry.h"
 
+#include <QDesktopServices>
+#include <QDialog>
+#include <QEvent>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QProgressBar>
+#include <QShortcut>
 #include <QStatusBar>
+#include <QStyle>
+#include <QTextBrowser>
+#include <QToolButton>
+#include <QVBoxLayout>
 
 namespace orvane {
 
-MainForm::MainForm(QWidget* parent)
-    : QMainWindow(parent), lbVersion_(new QLabel(this)), lbUser_(new QLabel(this))
-{
-    setWindowTitle(QStringLiteral(" %1 : %2").arg(kProgramName, kVersionLabel));
-    auto* welcome = new QLabel(QStringLiteral("ระบบบริหารเวชภัณฑ์ หน่วยบริการปฐมภูมิ"), this);
-    welcome->setAlignment(Qt::AlignCenter);
-    QFont big = welcome->font();
-    big.setPointSize(big.pointSize() * 2);
-    welcome->setFont(big);
-    setCentralWidget(welcome);
+namespace {
 
-    lbVersion_->setText(QString::fromLatin1(kVersionLabel));
-    lbUser_->setText(QStringLiteral("ผู้ใช้งาน : -"));
-    statusBar()->addWidget(lbUser_);
-    statusBar()->addPermanentWidget(lbVersion_);
-    resize(1024, 700);
+const char* const kWindowClassProperty = "orvaneWindowClass";
+
+QString versionLabel()
+{
+    return QString::fromLatin1(kVersionLabel);
+}
+
+}  // namespace
+
+MainForm::MainForm(Workspace& workspace, const WindowRegistry& windows, QtUiServices& ui, QWidget* parent)
+    : QMainWindow(parent),
+      workspace_(workspace),
+      windows_(windows),
+      ui_(ui),
+      ribbon_(new Ribbon(mainCommands(), this)),
+      mdi_(new QMdiArea(this)),
+      homeView_(new QTextBrowser(mdi_->viewport()))
+{
+    setWindowTitle(QStringLiteral(":: ORVANE ::"));
+    buildMenuCorner();
+    setMenuWidget(ribbon_);
+    mdi_->setBackground(QColor(0x9a, 0x9a, 0x9a));
+    setCentralWidget(mdi_);
+    homeView_->setOpenExternalLinks(true);
+    homeView_->hide();
+    mdi_->viewport()->installEventFilter(this);
+    buildStatusBar();
+
+    ui_.setParent(this);
+    ui_.setProgressBar(progress_);
+
+    loginTimer_.setSingleShot(true);
+    loginTimer_.setInterval(100);
+    closeTimer_.setSingleShot(true);
+    closeTimer_.setInterval(50);
+    connect(&loginTimer_, &QTimer::timeout, this, &MainForm::loginSequence);
+    connect(&closeTimer_, &QTimer::timeout, this, &QWidget::close);
+    connect(ribbon_, &Ribbon::commandTriggered, this, &MainForm::runCommand);
+    auto* trace = new QShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Z), this);
+    trace->setContext(Qt::ApplicationShortcut);
+    connect(trace, &QShortcut::activated, this, &MainForm::openTraceWindow);
+}
+
+MainForm::~MainForm()
+{
+    // The trace window must not outlive the sessions it is attached to.
+    delete trace_.data();
+}
+
+void MainForm::buildMenuCorner()
+{
+    auto* corner = new QWidget(ribbon_);
+    auto* layout = new QHBoxLayout(corner);
+    layout->setContentsMargins(2, 0, 6, 0);
+    layout->setSpacing(2);
+    auto* appButton = new QToolButton(corner);
+    appButton->setText(QStringLiteral("ORVANE"));
+    appButton->setPopupMode(QToolButton::InstantPopup);
+    appButton->setAutoRaise(true);
+    QFont bold = appButton->font();
+    bold.setBold(true);
+    appButton->setFont(bold);
+    auto* menu = new QMenu(appButton);
+    menu->addAction(QStringLiteral("Logout"), this, &MainForm::loginSequence);
+    menu->addSeparator();
+    menu->addAction(QStringLiteral("Exit"), this, &QWidget::close);
+    appButton->setMenu(menu);
+    auto* changeUser = new QToolButton(corner);
+    changeUser->setText(QStringLiteral("เปลี่ยนผู้ใช้งาน"));
+    changeUser->setIcon(style()->standardIcon(QStyle::SP_DialogResetButton));
+    changeUser->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    changeUser->setAutoRaise(true);
+    connect(changeUser, &QToolButton::clicked, this, &MainForm::loginSequence);
+    layout->addWidget(appButton);
+    layout->addWidget(changeUser);
+    ribbon_->setCornerWidget(corner, Qt::TopLeftCorner);
+}
+
+void MainForm::buildStatusBar()
+{
+    const auto addItem = [this](const QString& name, const QString& text) {
+        auto* label = new QLabel(text, this);
+        label->setObjectName(name);
+        label->setContentsMargins(6, 0, 6, 0);
+        statusBar()->addWidget(label);
+        status_.insert(name, label);
+        return label;
+    };
+    for (const char* key : {"CAPS", "NUM", "SCRL", "INS"})
+        addItem(QString::fromLatin1(key), QString::fromLatin1(key))->setEnabled(false);
+    addItem(QStringLiteral("dxBarIdle"), QStringLiteral("Idle :"));
+    addItem(QStringLiteral("dxBarTime"), QStringLiteral("- - -"));
+    addItem(QStringLiteral("dxBarlang"), QStringLiteral("ENG"));
+    progress_ = new QProgressBar(this);
+    progress_->setObjectName(QStringLiteral("MPG"));
+    progress_->setMaximumWidth(160);
+    progress_->setValue(0);
+    progress_->setTextVisible(false);
+    statusBar()->addWidget(progress_);
+    addItem(QStringLiteral("his_nameLB"), workspace_.hisName());
+    addItem(QStringLiteral("username_status"), QStringLiteral("user"));
+    addItem(QStringLiteral("DwLabelStatus"), QStringLiteral("Not Connect"));
+    addItem(QStringLiteral("host_ip"), QStringLiteral("IP:PORT"));
+    addItem(QStringLiteral("Depertment_idLB"), QStringLiteral("00"));
+    addItem(QStringLiteral("lbVersion"), QStringLiteral("Version"));
+}
+
+void MainForm::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (shown_)
+        return;
+    shown_ = true;
+    ribbon_->setCollapsed(true);
+    if (loginOnShow_)
+        loginTimer_.start();
+}
+
+bool MainForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == mdi_->viewport() && event->type() == QEvent::Resize)
+        homeView_->setGeometry(mdi_->viewport()->rect());
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void MainForm::loginSequence()
+{
+    setWindowTitle(QStringLiteral(" ORVANE : ") + versionLabel());
+    status_[QStringLiteral("lbVersion")]->setText(versionLabel());
+
+    LoginForm::Hooks hooks;
+    hooks.openConnectionSettings = [this](QWidget* parent) { openConnectionSettings(parent); };
+    hooks.openPasswordFix = [this](QWidget* parent) { openPasswordFix(parent); };
+    hooks.openVersionUpdate = [this](QWidget* parent) {
+        openModalClass(QStringLiteral("VersionUpdateForm"), parent);
+    };
+    hooks.currentVersion = [this] {
+        return getCurrentVersion(workspace_.deployment().serviceBaseUrl(), workspace_.session().programName);
+    };
+    LoginForm form(workspace_, std::move(hooks), this);
+    home_.windowCreated();
+    applyHomePage();
+    form.openSession();
+    form.adjustSize();
+    form.move(frameGeometry().center() - form.rect().center());
+    const int result = form.exec();
+    home_.windowFreed(false, int(mdi_->subWindowList().size()));
+    applyHomePage();
+    if (result != QDialog::Accepted) {
+        closeTimer_.start();
+        return;
+    }
+    status_[QStringLiteral("username_status")]->setText(workspace_.session().currentUserName);
+    showHomePage();
+    if (OnlineLink* online = workspace_.online()) {
+        online->setUp(workspace_);
+        updateOnlineStatus();
+    }
+}
+
+void MainForm::updateOnlineStatus()
+{
+    const SessionState& session = workspace_.session();
+    status_[QStringLiteral("DwLabelStatus")]->setText(workspace_.online()->statusText());
+    status_[QStringLiteral("host_ip")]->setText(session.dwUser + u'@' + session.dwHost + u':' +
+                                                QString::number(session.dwPort));
+    status_[QStringLiteral("Depertment_idLB")]->setText(QString::number(session.dwDepartmentId));
+}
+
+void MainForm::showHomePage()
+{
+    const SessionState& session = workspace_.session();
+    const QString base = workspace_.deployment().serviceBaseUrl();
+    const QUrl address =
+        HomePage::address(base, session.programName, session.hospitalCode, machineIdentity());
+    const auto page = fetchHomePage(address);
+    if (page) {
+        homeView_->setHtml(*page);
+    } else {
+        homeView_->setHtml(QStringLiteral("<div style='margin:40px'><h1>ORVANE</h1><h2>%1</h2>"
+                                          "<p>%2</p><p>Version %3</p></div>")
+                               .arg(session.hospitalName.toHtmlEscaped(),
+                                    session.currentUserName.toHtmlEscaped(), versionLabel()));
+    }
+    home_.show();
+    applyHomePage();
+}
+
+void MainForm::applyHomePage()
+{
+    homeView_->setGeometry(mdi_->viewport()->rect());
+    homeView_->setVisible(home_.isVisible());
+    homeView_->lower();
+}
+
+void MainForm::runCommand(const QString& commandId)
+{
+    const MainCommand* command = findMainCommand(commandId);
+    if (!command || !workspace_.guard().allows(*command))
+        return;
+    switch (command->opening) {
+        case CommandOpening::OpenWindow:
+            openWindow(command->windowClass);
+            return;
+        case CommandOpening::Modal:
+            openModalClass(command->windowClass, this);
+            return;
+        case CommandOpening::NewEachTime: {
+            const WindowFactory* factory = windows_.find(command->windowClass);
+            if (!factory) {
+                notBuiltYet(command->caption);
+                return;
+            }
+            QWidget* window = (*factory)(workspace_, nullptr);
+            window->setAttribute(Qt::WA_DeleteOnClose);
+            QMdiSubWindow* sub = mdi_->addSubWindow(window);
+            sub->setAttribute(Qt::WA_DeleteOnClose);
+            connect(sub, &QObject::destroyed, this, [this, sub] { childWindowFreed(sub); });
+            home_.windowCreated();
+            applyHomePage();
+            sub->showMaximized();
+            return;
+        }
+        case CommandOpening::Action:
+            runAction(*command);
+            return;
+    }
+}
+
+QWidget* MainForm::openWindow(const QString& windowClass)
+{
+    for (QMdiSubWindow* sub : mdi_->subWindowList()) {
+        if (sub->widget() && sub->widget()->property(kWindowClassProperty).toString() == windowClass) {
+            if (sub->isMinimized())
+                sub->showNormal();
+            sub->showMaximized();
+            mdi_->setActiveSubWindow(sub);
+            return sub->widget();
+        }
+    }
+    const WindowFactory* factory = windows_.find(windowClass);
+    if (!factory) {
+        notBuiltYet(windowClass);
+        return nullptr;
+    }
+    QWidget* window = (*factory)(workspace_, nullptr);
+    window->setProperty(kWindowClassProperty, windowClass);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    QMdiSubWindow* sub = mdi_->addSubWindow(window);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    connect(sub, &QObject::destroyed, this, [this, sub] { childWindowFreed(sub); });
+    home_.windowCreated();
+    applyHomePage();
+    sub->showMaximized();
+    mdi_->setActiveSubWindow(sub);
+    return window;
+}
+
+void MainForm::childWindowFreed(QMdiSubWindow* freed)
+{
+    int left = 0;
+    for (QMdiSubWindow* sub : mdi_->subWindowList()) {
+        if (sub != freed)
+            ++left;
+    }
+    home_.windowFreed(true, left);
+    applyHomePage();
+}
+
+void MainForm::runModal(QWidget* window)
+{
+    home_.windowCreated();
+    applyHomePage();
+    if (auto* dialog = qobject_cast<QDialog*>(window)) {
+        dialog->exec();
+        delete dialog;
+    } else {
+        QDialog frame(this);
+        frame.setWindowTitle(window->windowTitle());
+        auto* layout = new QVBoxLayout(&frame);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(window);
+        frame.resize(window->sizeHint().expandedTo(QSize(800, 560)));
+        frame.exec();
+    }
+    home_.windowFreed(false, int(mdi_->subWindowList().size()));
+    applyHomePage();
+}
+
+void MainForm::openModalClass(const QString& windowClass, QWidget* parent)
+{
+    const WindowFactory* factory = windows_.find(windowClass);
+    if (!factory) {
+        notBuiltYet(windowClass);
+        return;
+    }
+    QWidget* window = (*factory)(workspace_, parent);
+    runModal(window);
+}
+
+void MainForm::notBuiltYet(const QString& what)
+{
+    ui_.message(QStringLiteral("หน้าต่างนี้ (%1) ยังไม่เปิดใช้งานในรุ่นนี้").arg(what));
+}
+
+void MainForm::runAction(const MainCommand& command)
+{
+    if (command.id == QLatin1String("UpdateSerial")) {
+        repairSubStockSerials(workspace_.local());
+        ui_.message(QStringLiteral("Done !!!"));
+    } else if (command.id == QLatin1String("Theme")) {
+        chooseTheme();
+    } else if (command.id == QLatin1String("Manual")) {
+        const QString base = workspace_.deployment().serviceBaseUrl();
+        if (base.isEmpty())
+            ui_.message(QStringLiteral("ยังไม่ได้กำหนดที่อยู่เว็บไซต์ของผู้พัฒนา (orvane-deploy.ini)"));
+        else
+            QDesktopServices::openUrl(HomePage::manualAddress(base));
+    }
+}
+
+void MainForm::chooseTheme()
+{
+    const auto chosen = ui_.pickFromList(QStringLiteral("Theme"), themeNames());
+    if (!chosen)
+        return;
+    const QString name = themeNames().value(*chosen);
+    applyTheme(name);
+    ui_.message(name);
+    if (name != QLatin1String("NoSkin"))
+        ui_.message(name);
+}
+
+void MainForm::openConnectionSettings(QWidget* parent)
+{
+    ConnectionSettingForm::Hooks hooks;
+    hooks.saved = [this](const ConnectionSettings& saved) {
+        if (saved.hisName != QLatin1String("POSTGRESQL") && !saved.host.trimmed().isEmpty())
+            checkConnection(workspace_.mysql(), workspace_.settings(), workspace_.cipher(),
+                            workspace_.session());
+    };
+    hooks.openPostgres = [this](QWidget* owner) {
+        openModalClass(QStringLiteral("HOSoSConnectionSettingForm"), owner);
+    };
+    auto* form =
+        new ConnectionSettingForm(workspace_.settings(), workspace_.cipher(), ui_, std::move(hooks), parent);
+    connect(form, &ConnectionSettingForm::hisNameChanged, this, [this](const QString& name) {
+        workspace_.setHisName(name);
+        status_[QStringLiteral("his_nameLB")]->setText(workspace_.hisName());
+    });
+    workspace_.setHisName(ConnectionSettings::load(workspace_.settings(), workspace_.cipher()).hisName);
+    status_[QStringLiteral("his_nameLB")]->setText(workspace_.hisName());
+    runModal(form);
+}
+
+void MainForm::openPasswordFix(QWidget* parent)
+{
+    openModalClass(QStringLiteral("PasswordFixForm"), parent);
+}
+
+void MainForm::openNamedWindow(const QString& windowClass)
+{
+    if (windowClass == QLatin1String("LoginForm"))
+        loginSequence();
+    else if (windowClass == QLatin1String("ConnectionSettingForm"))
+        openConnectionSettings(this);
+    else if (windowClass == QLatin1String("DebugWindowForm"))
+        openTraceWindow();
+    else if (windowClass == QLatin1String("PasswordFixForm") ||
+             windowClass == QLatin1String("HOSoSConnectionSettingForm"))
+        openModalClass(windowClass, this);
+    else
+        openWindow(windowClass);
+}
+
+DebugWindowForm* MainForm::openTraceWindow()
+{
+    if (trace_) {
+        trace_->showNormal();
+        trace_->raise();
+        trace_->activateWindow();
+        return trace_;
+    }
+    trace_ = new DebugWindowForm(ui_, this);
+    workspace_.local().setTraceSink(trace_);
+    if (OnlineLink* online = workspace_.online())
+        online->setTraceSink(trace_);
+    connect(trace_, &QObject::destroyed, this, [this] {
+        workspace_.local().setTraceSink(nullptr);
+        if (OnlineLink* online = workspace_.online())
+            online->setTraceSink(nullptr);
+        home_.windowFreed(false, int(mdi_->subWindowList().size()));
+        applyHomePage();
+    });
+    home_.windowCreated();
+    applyHomePage();
+    trace_->show();
+    return trace_;
 }
 
 }  // namespace orvane

@@ -1,20 +1,96 @@
 #pragma once
 
+#include "core/app/HomePage.h"
+
+#include <QHash>
 #include <QMainWindow>
+#include <QPointer>
+#include <QTimer>
 
 class QLabel;
+class QMdiArea;
+class QMdiSubWindow;
+class QProgressBar;
+class QTextBrowser;
 
 namespace orvane {
 
-// The client's main window. Titled " ORVANE : " and the version label.
+class DebugWindowForm;
+class QtUiServices;
+class Ribbon;
+class WindowRegistry;
+class Workspace;
+struct MainCommand;
+
+// The client's main window: the ribbon of commands, the multi-document area
+// with the home page behind the working windows, and the status bar. When
+// first shown it collapses the ribbon and, 100 ms later (LoginTimer), runs
+// the login sequence; a cancelled login closes it 50 ms later (CloseTimer).
+// The workspace, registry and ui must outlive it.
 class MainForm : public QMainWindow {
     Q_OBJECT
 public:
-    explicit MainForm(QWidget* parent = nullptr);
+    MainForm(Workspace& workspace, const WindowRegistry& windows, QtUiServices& ui,
+             QWidget* parent = nullptr);
+    ~MainForm() override;
+
+    // Whether the first show starts the login sequence (on by default).
+    void setLoginOnShow(bool on) { loginOnShow_ = on; }
+
+    // The login sequence ("Logout", "เปลี่ยนผู้ใช้งาน").
+    void loginSequence();
+    // A command of the table, guarded.
+    void runCommand(const QString& commandId);
+    // OpenWindow: the single instance of a window class as a maximised child
+    // window, brought forward (restored when minimised). nullptr when the
+    // class has no window yet (a notice says so).
+    QWidget* openWindow(const QString& windowClass);
+    // Ctrl+Alt+Z: the trace window, one instance, attached to the sessions.
+    DebugWindowForm* openTraceWindow();
+    // Opens a window by class name as its command (or the login window)
+    // would, without a guard: for looking at one window directly.
+    void openNamedWindow(const QString& windowClass);
+
+    QMdiArea* mdiArea() const { return mdi_; }
+    Ribbon* ribbon() const { return ribbon_; }
+    bool isHomePageVisible() const { return home_.isVisible(); }
+    // Status-bar item by its name ("username_status", "his_nameLB", ...).
+    QLabel* statusItem(const QString& name) const { return status_.value(name); }
+    QProgressBar* progressBar() const { return progress_; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QLabel* lbVersion_;
-    QLabel* lbUser_;
+    void buildStatusBar();
+    void buildMenuCorner();
+    void runModal(QWidget* window);
+    void runAction(const MainCommand& command);
+    void showHomePage();
+    void applyHomePage();
+    void childWindowFreed(QMdiSubWindow* freed);
+    void updateOnlineStatus();
+    void chooseTheme();
+    void openConnectionSettings(QWidget* parent);
+    void openPasswordFix(QWidget* parent);
+    void openModalClass(const QString& windowClass, QWidget* parent);
+    void notBuiltYet(const QString& caption);
+
+    Workspace& workspace_;
+    const WindowRegistry& windows_;
+    QtUiServices& ui_;
+    Ribbon* ribbon_;
+    QMdiArea* mdi_;
+    QTextBrowser* homeView_;
+    HomePage home_;
+    QHash<QString, QLabel*> status_;
+    QProgressBar* progress_ = nullptr;
+    QTimer loginTimer_;
+    QTimer closeTimer_;
+    QPointer<DebugWindowForm> trace_;
+    bool shown_ = false;
+    bool loginOnShow_ = true;
 };
 
 }  // namespace orvane

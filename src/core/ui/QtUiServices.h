@@ -3,8 +3,8 @@
 #include "core/util/UiServices.h"
 
 #include <QPointer>
+#include <QProgressBar>
 
-class QProgressBar;
 class QWidget;
 
 namespace orvane {

@@ -1,0 +1,106 @@
+#include "core/app/LoginFlow.h"
+
+#include "core/Version.h"
+#include "core/db/CheckConnection.h"
+#include "core/db/DatabaseError.h"
+#include "core/source/DataSource.h"
+#include "core/source/GetHospitalName.h"
+#include "core/util/SessionState.h"
+#include "core/util/Settings.h"
+#include "core/util/UiServices.h"
+
+namespace orvane {
+
+namespace {
+
+const QString kRemembered = QStringLiteral("Q");
+
+}  // namespace
+
+LoginFlow::LoginFlow(MysqlSession& mysql, DataSource& local, Settings& settings,
+                     const StoredPasswordCipher* cipher, SessionState& session, UiServices& ui,
+                     std::function<QString()> currentVersion)
+    : mysql_(mysql),
+      local_(local),
+      settings_(settings),
+      cipher_(cipher),
+      session_(session),
+      ui_(ui),
+      currentVersion_(std::move(currentVersion))
+{}
+
+void LoginFlow::reconnect()
+{
+    checkConnection(mysql_, settings_, cipher_, session_);
+}
+
+QString LoginFlow::firstConfigValue(const QString& column)
+{
+    try {
+        return local_.sqlString(QStringLiteral("select %1 from opdconfig limit 1").arg(column));
+    } catch (const DatabaseError&) {
+        return {};
+    }
+}
+
+LoginOpening LoginFlow::open(bool& firstLogin)
+{
+    LoginOpening opening;
+    reconnect();
+    try {
+        session_.hospitalCode =
+            local_.sqlString(QStringLiteral("select hospitalcode from opdconfig limit 1"));
+        opening.unitName = getHospitalName(local_, session_.hospitalCode);
+    } catch (const DatabaseError&) {
+        try {
+            opening.unitName = getHospitalName(local_, QString());
+        } catch (const DatabaseError& error) {
+            ui_.error(error.message());
+            return opening;
+        }
+    }
+
+    if (!firstLogin && settings_.value(kRemembered, QStringLiteral("USE_AUTO_LOGIN")) == QLatin1String("Y")) {
+        opening.autoLogin = true;
+        opening.userName = settings_.value(kRemembered, QStringLiteral("USERNAME"));
+        if (cipher_)
+            opening.password = settings_.secret(kRemembered, QStringLiteral("PASSWORD"), *cipher_);
+    }
+    firstLogin = true;
+
+    opening.showVersions = true;
+    opening.yourVersion = QString::fromLatin1(kVersionLabel);
+    opening.currentVersion = currentVersion_ ? currentVersion_() : QStringLiteral("0");
+    return opening;
+}
+
+SignInResult LoginFlow::signIn(const QString& userName, const QString& password, bool autoLogin)
+{
+    if (autoLogin) {
+        settings_.setValue(kRemembered, QStringLiteral("USE_AUTO_LOGIN"), QStringLiteral("Y"));
+        settings_.setValue(kRemembered, QStringLiteral("USERNAME"), userName);
+        if (cipher_)
+            settings_.setSecret(kRemembered, QStringLiteral("PASSWORD"), password, *cipher_);
+    } else {
+        settings_.setValue(kRemembered, QStringLiteral("USE_AUTO_LOGIN"), QStringLiteral("N"));
+    }
+    reconnect();
+
+    RecordSet user = local_.getDataSet(
+        QStringLiteral("select name, passweb, md5(?) as passwd from opduser where loginname = ?"),
+        {password, userName});
+    if (user.isEmpty())
+        return SignInResult::UnknownUser;
+    user.first();
+    if (user.asString(user.requireField(u"passweb"))
+            .compare(user.asString(user.requireField(u"passwd")), Qt::CaseInsensitive) != 0)
+        return SignInResult::WrongPassword;
+
+    session_.currentLoginName = userName;
+    session_.currentUserName = user.asString(user.requireField(u"name"));
+    session_.hospitalCode = firstConfigValue(QStringLiteral("hospitalcode"));
+    session_.hospitalName = firstConfigValue(QStringLiteral("hospitalname"));
+    return SignInResult::SignedIn;
+}
+
+}  // namespace orvane

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+namespace orvane {
+
+class DataSource;
+class MysqlSession;
+class Settings;
+class StoredPasswordCipher;
+class UiServices;
+struct SessionState;
+
+// What the login window shows when it opens.
+struct LoginOpening {
+    QString unitName;  // replaces "ระบบงานเสริม"
+    bool autoLogin = false;
+    QString userName;  // the remembered login, offered only at the first opening
+    QString password;
+    bool showVersions = false;  // false when the database could not be reached
+    QString yourVersion;
+    QString currentVersion;
+};
+
+enum class SignInResult {
+    UnknownUser,    // the window clears the user name and focuses it
+    WrongPassword,  // the window clears the password and focuses it
+    SignedIn        // the window closes with OK
+};
+
+// The steps of the login window against the HIS's users (`opduser`), with no
+// widget: opening (unit name, remembered login, version pair) and signing in.
+// The objects given must outlive it. currentVersion asks the maker's web
+// service for the newest version ("0" when it cannot).
+class LoginFlow {
+public:
+    LoginFlow(MysqlSession& mysql, DataSource& local, Settings& settings, const StoredPasswordCipher* cipher,
+              SessionState& session, UiServices& ui, std::function<QString()> currentVersion);
+
+    // The opening steps. firstLogin is the main window's flag: the
+    // remembered login is offered only while it is false, and it turns true
+    // here unless the database cannot be reached (that error is shown in the
+    // standard error box and the window opens empty).
+    LoginOpening open(bool& firstLogin);
+
+    // "  ตกลง": remembers (or stops offering) the login, reopens the session
+    // and checks the name and the password's MD5 digest (compared without
+    // regard to the letter case of the hexadecimal digest). On success sets
+    // the session's login name (as typed), user name, hospital code and name.
+    // DatabaseError when the database cannot be reached.
+    SignInResult signIn(const QString& userName, const QString& password, bool autoLogin);
+
+private:
+    void reconnect();
+    QString firstConfigValue(const QString& column);
+
+    MysqlSession& mysql_;
+    DataSource& local_;
+    Settings& settings_;
+    const StoredPasswordCipher* cipher_;
+    SessionState& session_;
+    UiServices& ui_;
+    std::function<QString()> currentVersion_;
+};
+
+}  // namespace orvane

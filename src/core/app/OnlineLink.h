@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+
+namespace orvane {
+
+class DataSource;
+class TraceSink;
+class Workspace;
+
+// The data-centre side of a client run, supplied by the online subsystem
+// (the core does not depend on it). The main window calls setUp after every
+// sign-in; it fills the session's data-centre values and department.
+class OnlineLink {
+public:
+    virtual ~OnlineLink() = default;
+
+    // Looks up the unit's data-centre server, connects and finds the unit's
+    // department; failures leave the session not connected (and are shown
+    // as the online subsystem decides).
+    virtual void setUp(Workspace& workspace) = 0;
+    // The data-centre source of the current sign-in; nullptr when none.
+    virtual DataSource* source() = 0;
+    // Trace lines of the data-centre client ("[DW]:" lines); nullptr stops them.
+    virtual void setTraceSink(TraceSink* sink) = 0;
+    // The status-bar text of the connection state.
+    virtual QString statusText() const = 0;
+};
+
+}  // namespace orvane

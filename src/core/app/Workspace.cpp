@@ -1,0 +1,39 @@
+#include "core/app/Workspace.h"
+
+#include "core/app/OnlineLink.h"
+
+namespace orvane {
+
+namespace {
+
+std::optional<StoredPasswordCipher> makeCipher(const DeploymentSettings& deployment)
+{
+    if (deployment.settingsKeyPhrase().isEmpty())
+        return std::nullopt;
+    try {
+        return StoredPasswordCipher(deployment.settingsKeyPhrase());
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+}  // namespace
+
+Workspace::Workspace(Settings settings, DeploymentSettings deployment, UiServices& ui)
+    : settings_(std::move(settings)),
+      deployment_(std::move(deployment)),
+      cipher_(makeCipher(deployment_)),
+      ui_(ui),
+      local_(mysql_),
+      rights_(local_, session_),
+      guard_(rights_, deployment_, ui_)
+{
+    setHisName(settings_.value(QStringLiteral("SECURITY"), QStringLiteral("HIS_NAME")));
+}
+
+void Workspace::setOnline(std::unique_ptr<OnlineLink> online)
+{
+    online_ = std::move(online);
+}
+
+}  // namespace orvane

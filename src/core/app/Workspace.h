@@ -1,0 +1,69 @@
+#pragma once
+
+#include "core/app/CommandGuard.h"
+#include "core/app/OnlineLink.h"
+#include "core/db/MysqlSession.h"
+#include "core/source/AccessRights.h"
+#include "core/source/LocalSource.h"
+#include "core/util/DeploymentSettings.h"
+#include "core/util/SessionState.h"
+#include "core/util/Settings.h"
+#include "core/util/StoredPasswordCipher.h"
+
+#include <memory>
+#include <optional>
+
+namespace orvane {
+
+class UiServices;
+
+// The objects of one client run that the main window and every working
+// window work with: the settings files, the session values, the local MySQL
+// session and its data source, access rights and command guards, and the
+// data-centre link. Created once at start-up; the MySQL session opens only
+// at the first login. Members refer to each other, so it neither copies nor
+// moves.
+class Workspace {
+public:
+    Workspace(Settings settings, DeploymentSettings deployment, UiServices& ui);
+    Workspace(const Workspace&) = delete;
+    Workspace& operator=(const Workspace&) = delete;
+
+    Settings& settings() { return settings_; }
+    const DeploymentSettings& deployment() const { return deployment_; }
+    // nullptr when the installation has no key phrase: stored secrets then
+    // read as empty and cannot be written.
+    const StoredPasswordCipher* cipher() const { return cipher_ ? &*cipher_ : nullptr; }
+    SessionState& session() { return session_; }
+    MysqlSession& mysql() { return mysql_; }
+    LocalSource& local() { return local_; }
+    AccessRights& rights() { return rights_; }
+    CommandGuard& guard() { return guard_; }
+    UiServices& ui() { return ui_; }
+
+    // The HIS the settings name ("HOSxP", ..., "POSTGRESQL"); "HIS" when none.
+    QString hisName() const { return hisName_; }
+    void setHisName(const QString& name) { hisName_ = name.isEmpty() ? QStringLiteral("HIS") : name; }
+
+    // The main window's flag: the login window has opened once in this run.
+    bool& firstLogin() { return firstLogin_; }
+
+    OnlineLink* online() { return online_.get(); }
+    void setOnline(std::unique_ptr<OnlineLink> online);
+
+private:
+    Settings settings_;
+    DeploymentSettings deployment_;
+    std::optional<StoredPasswordCipher> cipher_;
+    UiServices& ui_;
+    SessionState session_;
+    MysqlSession mysql_;
+    LocalSource local_;
+    AccessRights rights_;
+    CommandGuard guard_;
+    QString hisName_;
+    bool firstLogin_ = false;
+    std::unique_ptr<OnlineLink> online_;
+};
+
+}  // namespace orvane

@@ -1,0 +1,27 @@
+#include "core/ui/CoreWindows.h"
+
+#include "core/app/PostgresSettings.h"
+#include "core/app/Workspace.h"
+#include "core/db/CheckConnection.h"
+#include "core/ui/HOSoSConnectionSettingForm.h"
+#include "core/ui/PasswordFixForm.h"
+#include "core/ui/WindowRegistry.h"
+
+namespace orvane {
+
+void registerCoreWindows(WindowRegistry& registry)
+{
+    registry.add(QStringLiteral("PasswordFixForm"), [](Workspace& ws, QWidget* parent) -> QWidget* {
+        checkConnection(ws.mysql(), ws.settings(), ws.cipher(), ws.session());
+        const bool upperCase =
+            ws.settings().value(QStringLiteral("Q"), QStringLiteral("USE_HOSXP_V4")) == QLatin1String("Y");
+        return new PasswordFixForm(ws.local(), ws.ui(), upperCase, parent);
+    });
+    registry.add(QStringLiteral("HOSoSConnectionSettingForm"),
+                 [](Workspace& ws, QWidget* parent) -> QWidget* {
+                     return new HOSoSConnectionSettingForm(Settings(PostgresSettings::defaultFilePath()),
+                                                           ws.cipher(), ws.ui(), {}, parent);
+                 });
+}
+
+}  // namespace orvane

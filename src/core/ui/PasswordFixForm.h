@@ -1,0 +1,33 @@
+#pragma once
+
+#include "core/app/PasswordRepair.h"
+
+#include <QDialog>
+
+class QLineEdit;
+
+namespace orvane {
+
+class DataSource;
+class RecordSetGrid;
+class UiServices;
+
+// "PasswordFixForm": the HIS's users, and a new password for the one
+// selected ("Update Password"). Modal, for one use. The list is read when
+// the window is made (DatabaseError when it cannot be).
+class PasswordFixForm : public QDialog {
+    Q_OBJECT
+public:
+    PasswordFixForm(DataSource& his, UiServices& ui, bool upperCaseDigest, QWidget* parent = nullptr);
+
+private:
+    void showSelected();
+    void updatePassword();
+
+    PasswordRepair repair_;
+    RecordSetGrid* grid_;
+    QLineEdit* loginName_;
+    QLineEdit* newPassword_;
+};
+
+}  // namespace orvane

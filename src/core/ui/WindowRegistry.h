@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+namespace orvane {
+
+class Workspace;
+
+// Makes one working window, parented as given (nullptr for modal ones).
+using WindowFactory = std::function<QWidget*(Workspace& workspace, QWidget* parent)>;
+
+// The working windows the main window can open, by window class name (the
+// names of the command table). Each subsystem registers its windows where
+// the program is put together; a class without a factory is not built yet.
+class WindowRegistry {
+public:
+    void add(const QString& windowClass, WindowFactory factory)
+    {
+        factories_.insert(windowClass, std::move(factory));
+    }
+    // nullptr when the class has no factory.
+    const WindowFactory* find(const QString& windowClass) const
+    {
+        const auto it = factories_.constFind(windowClass);
+        return it == factories_.constEnd() ? nullptr : &*it;
+    }
+
+private:
+    QHash<QString, WindowFactory> factories_;
+};
+
+}  // namespace orvane
