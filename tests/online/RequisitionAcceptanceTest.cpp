@@ -1,0 +1,127 @@
+#include "LocalDatabase.h"
+#include "online/RequisitionAcceptance.h"
+#include "stock/LedgerVerifier.h"
+#include "stock/StockCardPosting.h"
+
+#include <gtest/gtest.h>
+
+using namespace orvane;
+
+namespace {
+
+const QDateTime kReceived(QDate(2024, 2, 1), QTime(9, 0));
+const QDateTime kAccepted(QDate(2024, 3, 6), QTime(10, 0));
+
+class RequisitionAcceptanceTest : public ::testing::Test {
+protected:
+    RequisitionAcceptanceTest()
+    {
+        // Store 1 received three lots of 1000001 (the latest expiry first)
+        // and one of 1000002 that is used up; store 2 holds 1000001 too.
+        db.database().runSql(
+            "insert into stock_warehouse values (1,'คลังยา รพ.'),(2,'คลังเวชภัณฑ์');"
+            "insert into ds_stockin (ds_stockin_id,ds_stockin_date,warehouse_id) values "
+            "(1,'2024-02-01',1),(2,'2024-02-01',2);"
+            "insert into ds_stockin_detail "
+            "(ds_stockin_detail_id,ds_stockin_id,icode,qty_in,qty_free,in_price,"
+            "expire_date,lot_no) values "
+            "(11,1,'1000001',40,0,2.5,'2025-06-30','L-JUN'),"
+            "(12,1,'1000001',50,0,2.0,'2024-12-31','L-DEC'),"
+            "(13,1,'1000001',30,0,3.0,NULL,'L-NONE'),"
+            "(14,1,'1000002',10,0,1.0,'2025-01-31','L-B'),"
+            "(21,2,'1000001',500,0,1.0,'2024-04-30','L-OTHER');"
+            "insert into ds_subrequisition "
+            "(ds_subrequisition_id,ds_doc_no,warehouse_id,department_id,approve_yn) "
+            "values (7,'2567-0001',1,12,'Y');"
+            "insert into ds_subrequisition_detail "
+            "(ds_subrequisition_detail_id,ds_subrequisition_id,icode,qty_in)"
+            " values (70,7,'1000001',70),(71,7,'1000002',5),(72,7,'1000003',8);");
+        StockCardPosting receipts(db.source(), CardBook::mainStock());
+        for (auto [lot, store, icode, qty] : {std::tuple{11, 1, "1000001", 40},
+                                              {12, 1, "1000001", 50},
+                                              {13, 1, "1000001", 30},
+                                              {14, 1, "1000002", 10},
+                                              {21, 2, "1000001", 500}})
+            receipts.add(movement(CardMovement::Kind::Receipt, store, icode, lot, lot, qty));
+        receipts.add(movement(CardMovement::Kind::Issue, 1, "1000002", 14, 900, 10));
+        receipts.save();
+    }
+
+    static CardMovement movement(CardMovement::Kind kind, qint64 store, const char* icode, qint64 lot,
+                                 qint64 line, int qty)
+    {
+        CardMovement m;
+        m.kind = kind;
+        m.store = store;
+        m.icode = QString::fromLatin1(icode);
+        m.lotId = lot;
+        m.documentLineId = line;
+        m.lotNo = QStringLiteral("L%1").arg(lot);
+        m.qty = qty;
+        m.when = kReceived;
+        return m;
+    }
+
+    test::LocalDatabase db{true};
+};
+
+TEST_F(RequisitionAcceptanceTest, acceptingMarksTheRequisitionOnly)
+{
+    RequisitionAcceptance(db.source()).accept(7, QStringLiteral("store"), false, kAccepted);
+    RecordSet r = db.source().getDataSet("select * from ds_subrequisition");
+    EXPECT_EQ(QStringLiteral("Y"), r.value(u"accept_yn").toString());
+    EXPECT_EQ(kAccepted.date(), r.value(u"accept_date").toDate());
+    EXPECT_EQ(QStringLiteral("store"), r.value(u"accept_staff").toString());
+    EXPECT_EQ(0, db.source().sqlInteger("select count(*) from ds_stockout"));
+    EXPECT_THROW(RequisitionAcceptance(db.source()).accept(8, QStringLiteral("store"), false),
+                 std::runtime_error);
+}
+
+TEST_F(RequisitionAcceptanceTest, issueTakesTheStoresLotsFirstExpiryFirstAtTheirCostAndPostsTheCard)
+{
+    const RequisitionAcceptance::Result result =
+        RequisitionAcceptance(db.source()).accept(7, QStringLiteral("store"), true, kAccepted);
+    EXPECT_EQ(QStringLiteral("2567-0001"), result.docNo);
+    EXPECT_EQ((QStringList{QStringLiteral("1000002: asked 5, issued 0"),
+                           QStringLiteral("1000003: asked 8, issued 0")}),
+              result.shortages);
+
+    RecordSet header = db.source().getDataSet("select * from ds_stockout");
+    ASSERT_EQ(1, header.rowCount());
+    EXPECT_EQ(7, header.value(u"ds_subrequisition_id").toLongLong());
+    EXPECT_EQ(12, header.value(u"stock_department_id").toLongLong());
+    EXPECT_EQ(1, header.value(u"warehouse_id").toLongLong());
+    EXPECT_EQ(result.stockoutId, header.value(u"ds_stockout_id").toLongLong());
+
+    const RecordSet lines = db.source().getDataSet(
+        "select ds_stockin_detail_id,qty_out,price,qty_free,has_stock from ds_stockout_detail"
+        " order by ds_stockout_detail_id");
+    ASSERT_EQ(2, lines.rowCount());
+    EXPECT_EQ(12, lines.valueAt(0, 0).toLongLong());
+    EXPECT_EQ(50, lines.valueAt(0, 1).toInt());
+    EXPECT_DOUBLE_EQ(2.0, lines.valueAt(0, 2).toDouble());
+    EXPECT_EQ(11, lines.valueAt(1, 0).toLongLong());
+    EXPECT_EQ(20, lines.valueAt(1, 1).toInt());
+    EXPECT_DOUBLE_EQ(2.5, lines.valueAt(1, 2).toDouble());
+    EXPECT_EQ(0, lines.valueAt(1, 3).toInt());
+    EXPECT_EQ(QStringLiteral("Y"), lines.valueAt(1, 4).toString());
+
+    const RecordSet card = db.source().getDataSet(
+        "select income,qty_out,balance,income_bylot,balance_bylot from ds_stockcard"
+        " where inv_type='OUT' and ds_stockout_detail_id is not null and warehouse_id=1 and icode='1000001'"
+        " order by ds_stockcard_id");
+    ASSERT_EQ(2, card.rowCount());
+    EXPECT_EQ(120, card.valueAt(0, 0).toInt());
+    EXPECT_EQ(70, card.valueAt(0, 2).toInt());
+    EXPECT_EQ(0, card.valueAt(0, 4).toInt());
+    EXPECT_EQ(50, card.valueAt(1, 2).toInt());
+    EXPECT_EQ(20, card.valueAt(1, 4).toInt());
+    for (const auto& b : LedgerVerifier(db.source(), CardBook::mainStock()).verify())
+        EXPECT_TRUE(b.explained()) << b.what.toStdString();
+    EXPECT_EQ(QStringLiteral("Y"), db.source().sqlString("select accept_yn from ds_subrequisition"));
+
+    EXPECT_THROW(RequisitionAcceptance(db.source()).accept(7, QStringLiteral("store"), true),
+                 std::runtime_error);
+}
+
+}  // namespace
