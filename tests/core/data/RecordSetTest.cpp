@@ -325,3 +325,44 @@ TEST(RecordSetLoader, typedSettersConvertToTheFieldType)
     EXPECT_EQ(rs.valueAt(0, 1), QVariant(QStringLiteral("7")));
     EXPECT_EQ(rs.valueAt(0, 2), QVariant(QStringLiteral("2024-00-00 00:00:00")));
 }
+
+TEST(RecordSetLoader, aLoadedSetOfThaiRowsStaysWithinTwoAndAHalfTimesTheServerBytes)
+{
+    RecordSet rs({makeField("id", FieldType::Int32), makeField("icode", FieldType::String, 7),
+                  makeField("name", FieldType::String, 200), makeField("units", FieldType::String, 50),
+                  makeField("qty", FieldType::Int32), makeField("price", FieldType::Decimal, 12, 2),
+                  makeField("cost", FieldType::Double), makeField("lotno", FieldType::String, 30),
+                  makeField("expire", FieldType::Date), makeField("updated", FieldType::DateTime),
+                  makeField("note", FieldType::Text), makeField("active", FieldType::Boolean)});
+    const QByteArray name = tis620::encode(QString::fromUtf8("พาราเซตามอล 500 มก. ชนิดเม็ด"));
+    const QByteArray units = tis620::encode(QString::fromUtf8("เม็ด"));
+    const QByteArray note = tis620::encode(QString::fromUtf8("รับจากคลังใหญ่"));
+    std::size_t raw = 0;
+    {
+        RecordSet::Loader load(rs);
+        for (int i = 0; i < 20000; ++i) {
+            const std::string cells[] = {std::to_string(100000 + i),
+                                         std::to_string(1000000 + i % 5000),
+                                         name.toStdString(),
+                                         units.toStdString(),
+                                         std::to_string(i % 500),
+                                         std::to_string(i % 1000) + ".50",
+                                         std::to_string(i * 0.37),
+                                         "LOT-" + std::to_string(i),
+                                         i % 50 ? "2026-12-31" : "0000-00-00",
+                                         "2024-01-15 08:30:00",
+                                         note.toStdString(),
+                                         "1"};
+            for (int f = 0; f < 12; ++f) {
+                if (f == 10 && i % 3)
+                    continue;  // a null note
+                load.setServerText(f, cells[f].data(), cells[f].size());
+                raw += cells[f].size();
+            }
+            load.endRow();
+        }
+    }
+    EXPECT_EQ(rs.valueAt(19999, 2).toString(), QString::fromUtf8("พาราเซตามอล 500 มก. ชนิดเม็ด"));
+    EXPECT_LE(rs.memoryUsage(), raw * 5 / 2)
+        << rs.memoryUsage() << " bytes for " << raw << " bytes from the server";
+}
