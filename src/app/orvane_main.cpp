@@ -36,6 +36,8 @@ int main(int argc, char* argv[])
     orvane::registerCoreWindows(windows);
 
     orvane::MainForm mainForm(workspace, windows, ui);
+    ui.setParent(&mainForm);
+    ui.setProgressBar(mainForm.progressBar());
     if (parser.isSet(show)) {
         mainForm.setLoginOnShow(false);
         const QString window = parser.value(show);

@@ -12,10 +12,10 @@
 #include "core/ui/DebugWindowForm.h"
 #include "core/ui/HOSoSConnectionSettingForm.h"
 #include "core/ui/LoginForm.h"
-#include "core/ui/QtUiServices.h"
 #include "core/ui/Ribbon.h"
 #include "core/ui/Themes.h"
 #include "core/ui/WindowRegistry.h"
+#include "core/util/UiServices.h"
 
 #include <QDesktopServices>
 #include <QDialog>
@@ -45,7 +45,7 @@ QString versionLabel()
 
 }  // namespace
 
-MainForm::MainForm(Workspace& workspace, const WindowRegistry& windows, QtUiServices& ui, QWidget* parent)
+MainForm::MainForm(Workspace& workspace, const WindowRegistry& windows, UiServices& ui, QWidget* parent)
     : QMainWindow(parent),
       workspace_(workspace),
       windows_(windows),
@@ -63,9 +63,6 @@ MainForm::MainForm(Workspace& workspace, const WindowRegistry& windows, QtUiServ
     homeView_->hide();
     mdi_->viewport()->installEventFilter(this);
     buildStatusBar();
-
-    ui_.setParent(this);
-    ui_.setProgressBar(progress_);
 
     loginTimer_.setSingleShot(true);
     loginTimer_.setInterval(100);

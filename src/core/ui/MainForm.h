@@ -16,8 +16,8 @@ class QTextBrowser;
 namespace orvane {
 
 class DebugWindowForm;
-class QtUiServices;
 class Ribbon;
+class UiServices;
 class WindowRegistry;
 class Workspace;
 struct MainCommand;
@@ -79,7 +79,7 @@ private:
 
     Workspace& workspace_;
     const WindowRegistry& windows_;
-    QtUiServices& ui_;
+    UiServices& ui_;
     Ribbon* ribbon_;
     QMdiArea* mdi_;
     QTextBrowser* homeView_;

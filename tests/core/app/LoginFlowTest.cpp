@@ -1,0 +1,121 @@
+#include "core/app/LoginFlow.h"
+
+#include "AppFixture.h"
+
+using namespace orvane;
+using namespace orvane::test;
+
+namespace {
+
+class LoginFlowTest : public AppTest {
+protected:
+    LoginFlow flow()
+    {
+        Workspace& ws = *workspace_;
+        return LoginFlow(ws.mysql(), ws.local(), ws.settings(), ws.cipher(), ws.session(), ui_,
+                         [] { return QStringLiteral("69.12.9.0"); });
+    }
+};
+
+}  // namespace
+
+TEST_F(LoginFlowTest, signInChecksTheNameThenThePasswordDigest)
+{
+    struct Case {
+        const char* name;
+        const char* password;
+        SignInResult expected;
+    };
+    const Case cases[] = {
+        {"nobody", "secret", SignInResult::UnknownUser},  {"nurse", "wrong", SignInResult::WrongPassword},
+        {"nurse", "Secret", SignInResult::WrongPassword}, {"nurse", "secret", SignInResult::SignedIn},
+        {"NURSE", "secret", SignInResult::SignedIn},  // the database compares names without case
+        {"boss", "Boss#1", SignInResult::SignedIn},   // digest stored upper-case by the password repair
+    };
+    for (const Case& c : cases) {
+        LoginFlow login = flow();
+        EXPECT_EQ(login.signIn(c.name, c.password, false), c.expected) << c.name << " / " << c.password;
+    }
+    EXPECT_TRUE(ui_.messages.isEmpty());
+}
+
+TEST_F(LoginFlowTest, signingInSetsTheSessionValuesWithTheNameAsTyped)
+{
+    LoginFlow login = flow();
+    ASSERT_EQ(login.signIn("Nurse", "secret", false), SignInResult::SignedIn);
+    const SessionState& session = workspace_->session();
+    EXPECT_EQ(session.currentLoginName, "Nurse");
+    EXPECT_EQ(session.currentUserName, "พยาบาล ทดสอบ");
+    EXPECT_EQ(session.hospitalCode, "07801");
+    EXPECT_EQ(session.hospitalName, "รพ.สต.บ้านทดสอบ");
+}
+
+TEST_F(LoginFlowTest, aFailedSignInLeavesTheSessionValuesAlone)
+{
+    LoginFlow login = flow();
+    ASSERT_EQ(login.signIn("nurse", "wrong", false), SignInResult::WrongPassword);
+    EXPECT_TRUE(workspace_->session().currentLoginName.isEmpty());
+    EXPECT_TRUE(workspace_->session().currentUserName.isEmpty());
+}
+
+TEST_F(LoginFlowTest, openingShowsTheUnitsNameAndTheVersionPair)
+{
+    LoginFlow login = flow();
+    bool firstLogin = false;
+    const LoginOpening opening = login.open(firstLogin);
+    EXPECT_EQ(opening.unitName, "รพ.สต. บ้านทดสอบ");
+    EXPECT_EQ(workspace_->session().hospitalCode, "07801");
+    EXPECT_TRUE(opening.showVersions);
+    EXPECT_EQ(opening.currentVersion, "69.12.9.0");
+    EXPECT_FALSE(opening.yourVersion.isEmpty());
+    EXPECT_TRUE(firstLogin);
+}
+
+TEST_F(LoginFlowTest, theRememberedLoginIsOfferedOnlyAtTheFirstOpeningOfARun)
+{
+    LoginFlow login = flow();
+    ASSERT_EQ(login.signIn("nurse", "secret", true), SignInResult::SignedIn);
+    EXPECT_EQ(workspace_->settings().value("Q", "USE_AUTO_LOGIN"), "Y");
+    EXPECT_NE(workspace_->settings().value("Q", "PASSWORD"), "secret");  // stored enciphered
+
+    bool firstLogin = false;
+    const LoginOpening first = login.open(firstLogin);
+    EXPECT_TRUE(first.autoLogin);
+    EXPECT_EQ(first.userName, "nurse");
+    EXPECT_EQ(first.password, "secret");
+
+    const LoginOpening afterChangeOfUser = login.open(firstLogin);
+    EXPECT_FALSE(afterChangeOfUser.autoLogin);
+    EXPECT_TRUE(afterChangeOfUser.userName.isEmpty());
+    EXPECT_TRUE(afterChangeOfUser.password.isEmpty());
+}
+
+TEST_F(LoginFlowTest, withAutoLoginUncheckedTheOldLoginStaysInTheFileButIsNotOffered)
+{
+    LoginFlow login = flow();
+    ASSERT_EQ(login.signIn("nurse", "secret", true), SignInResult::SignedIn);
+    ASSERT_EQ(login.signIn("boss", "Boss#1", false), SignInResult::SignedIn);
+    EXPECT_EQ(workspace_->settings().value("Q", "USE_AUTO_LOGIN"), "N");
+    EXPECT_EQ(workspace_->settings().value("Q", "USERNAME"), "nurse");
+    bool firstLogin = false;
+    EXPECT_FALSE(login.open(firstLogin).autoLogin);
+}
+
+TEST_F(LoginFlowTest, anUnreachableDatabaseShowsItsErrorOnceAndOpensAnEmptyWindow)
+{
+    MysqlParams wrong = paramsOf(*db_);
+    wrong.password = "not the password";
+    pointSettingsAt(wrong);
+    workspace_->settings().setValue("Q", "USE_AUTO_LOGIN", "Y");
+    workspace_->settings().setValue("Q", "USERNAME", "nurse");
+    LoginFlow login = flow();
+    bool firstLogin = false;
+    const LoginOpening opening = login.open(firstLogin);
+    ASSERT_EQ(ui_.messages.size(), 1);
+    EXPECT_TRUE(ui_.messages[0].contains("Access denied", Qt::CaseInsensitive))
+        << ui_.messages[0].toStdString();
+    EXPECT_FALSE(opening.showVersions);
+    EXPECT_TRUE(opening.userName.isEmpty());
+    EXPECT_FALSE(firstLogin);
+    EXPECT_THROW(login.signIn("nurse", "secret", false), DatabaseError);
+}
