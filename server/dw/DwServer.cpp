@@ -6,6 +6,7 @@
 
 #include <httplib.h>
 
+#include <sys/socket.h>
 #include <iostream>
 #include <thread>
 
@@ -57,6 +58,14 @@ DwServer::DwServer(DwConfig config)
     http_->set_keep_alive_max_count(1000000);
     http_->set_keep_alive_timeout(30);
 
+    // The library listens with a backlog of 5, which drops connections when
+    // many units connect at once: the socket is caught here to widen it.
+    http_->set_socket_options([this](int socket) {
+        const int yes = 1;
+        setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+        listenSocket_ = socket;
+    });
+
     http_->Post(kSessionPath, [this](const auto& request, auto& response) { signIn(request, response); });
     http_->Delete(kSessionPath, [this](const auto& request, auto& response) { signOut(request, response); });
     http_->Post(std::string(kMethodPath) + "([A-Za-z_][A-Za-z0-9_]*)",
@@ -76,6 +85,7 @@ int DwServer::bind()
                                        : (http_->bind_to_port(address, config_.port) ? config_.port : -1);
     if (port <= 0)
         throw std::runtime_error("cannot listen on " + address + ":" + std::to_string(config_.port));
+    ::listen(listenSocket_, SOMAXCONN);
     return port;
 }
 

@@ -48,6 +48,7 @@ private:
     SessionRegistry sessions_;
     AuditLog audit_;
 
+    int listenSocket_ = -1;
     std::mutex stopMutex_;
     std::condition_variable stopped_;
     bool stopping_ = false;

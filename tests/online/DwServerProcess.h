@@ -41,15 +41,14 @@ public:
         addUser(kUser, kPassword);
         process_.setProgram(program());
         process_.setArguments({QStringLiteral("--config"), path("dw.json")});
-        process_.setProcessChannelMode(QProcess::SeparateChannels);
+        process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         process_.start();
         if (!process_.waitForStarted(10000))
             throw std::runtime_error("orvane-dw did not start: " + program().toStdString());
         QByteArray out;
         while (!out.contains('\n')) {
             if (!process_.waitForReadyRead(20000))
-                throw std::runtime_error("orvane-dw did not report its port: " +
-                                         process_.readAllStandardError().toStdString());
+                throw std::runtime_error("orvane-dw did not report its port");
             out += process_.readAllStandardOutput();
         }
         const QByteArray line = out.left(out.indexOf('\n'));

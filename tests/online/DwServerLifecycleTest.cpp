@@ -1,0 +1,127 @@
+#include "DwServerProcess.h"
+#include "core/db/DatabaseError.h"
+#include "online/DwClient.h"
+#include "online/DwSource.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+using namespace orvane;
+
+namespace {
+
+class DwServerLifecycleTest : public ::testing::Test {
+protected:
+    DwServerLifecycleTest()
+    {
+        db.applySchema();
+        db.runSql(
+            "create table dw_load (id int primary key, n int not null) engine=InnoDB;"
+            "insert into dw_load values (1, 0);"
+            "create table dw_note (id int primary key, client int, note varchar(40)) engine=InnoDB;");
+    }
+
+    RecordSet note(DwSource& dw, qint64 id, int client)
+    {
+        RecordSet rows = dw.getDataSet("select * from dw_note limit 0");
+        rows.append();
+        rows.setValue(u"id", id);
+        rows.setValue(u"client", qint64(client));
+        rows.setValue(u"note", QStringLiteral("บันทึก %1").arg(id));
+        rows.post();
+        return rows;
+    }
+
+    // Lets the server's idle expiry (1 s, checked every second) pass.
+    static void idle() { std::this_thread::sleep_for(std::chrono::milliseconds(2600)); }
+
+    test::TestDatabase db{"dwlife"};
+};
+
+}  // namespace
+
+TEST_F(DwServerLifecycleTest, expiredSessionIsRenewedWithTheDatabaseChosenByUse)
+{
+    test::DwServerProcess server(db, {{"session_idle_seconds", 1}});
+    test::TestDatabase other("dwlifeother");
+    DwSource dw(server.endpoint());
+    dw.getDataSet(QStringLiteral("use `%1`").arg(QString::fromStdString(other.name())));
+    idle();
+    EXPECT_EQ(QString::fromStdString(other.name()), dw.sqlString("select database()"));
+}
+
+TEST_F(DwServerLifecycleTest, saveWhoseSessionExpiredFailsClearlyAndLeavesNothing)
+{
+    test::DwServerProcess server(db, {{"session_idle_seconds", 1}});
+    DwSource dw(server.endpoint());
+    try {
+        Transaction transaction(dw);
+        dw.updateDelta(note(dw, 1, 0).changeLog(), "select * from dw_note limit 0");
+        idle();
+        dw.updateDelta(note(dw, 2, 0).changeLog(), "select * from dw_note limit 0");
+        transaction.commit();
+        FAIL() << "the save went on in a new session";
+    } catch (const DatabaseError& e) {
+        EXPECT_EQ(DwClient::kTransactionLostMessage, e.message());
+    }
+    EXPECT_FALSE(dw.inTransaction());
+    EXPECT_EQ(0, dw.sqlInteger("select count(*) from dw_note"));
+}
+
+TEST_F(DwServerLifecycleTest, thirtyTwoClientsAtOnceLoseNoUpdate)
+{
+    constexpr int kClients = 32;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(4);
+    test::DwServerProcess server(db, {{"sessions", 40}});
+    std::atomic<int> done{0};
+    std::atomic<int> failures{0};
+    std::vector<std::thread> clients;
+    for (int c = 0; c < kClients; ++c) {
+        clients.emplace_back([&, c] {
+            try {
+                DwSource dw(server.endpoint());
+                while (std::chrono::steady_clock::now() < until) {
+                    const qint64 key = dw.serialNumber(QStringLiteral("dw_note_id"));
+                    Transaction transaction(dw);
+                    RecordSet counter = dw.getDataSet("select * from dw_load where id=1 for update");
+                    counter.edit();
+                    counter.setValue(u"n", counter.value(u"n").toLongLong() + 1);
+                    counter.post();
+                    dw.updateDeltas({{counter.changeLog(), "select * from dw_load where id=1"},
+                                     {note(dw, key, c).changeLog(), "select * from dw_note limit 0"}});
+                    transaction.commit();
+                    ++done;
+                }
+            } catch (const std::exception& e) {
+                ++failures;
+                ADD_FAILURE() << "client " << c << ": " << e.what();
+            }
+        });
+    }
+    for (auto& client : clients)
+        client.join();
+    EXPECT_EQ(0, failures.load());
+    ASSERT_GT(done.load(), kClients);
+    DwSource dw(server.endpoint());
+    EXPECT_EQ(done.load(), dw.sqlInteger("select n from dw_load where id=1"));
+    EXPECT_EQ(done.load(), dw.sqlInteger("select count(*) from dw_note"));
+    EXPECT_EQ(kClients, dw.sqlInteger("select count(distinct client) from dw_note"));
+}
+
+TEST_F(DwServerLifecycleTest, stopSignalEndsTheServerAndKeepsCommittedWork)
+{
+    {
+        test::DwServerProcess server(db);
+        DwSource dw(server.endpoint());
+        dw.updateDelta(note(dw, 1, 0).changeLog(), "select * from dw_note limit 0");
+        dw.beginTransaction();
+        dw.updateDelta(note(dw, 2, 0).changeLog(), "select * from dw_note limit 0");
+        EXPECT_EQ(0, server.stop());
+    }
+    test::DwServerProcess restarted(db);
+    DwSource dw(restarted.endpoint());
+    EXPECT_EQ(1, dw.sqlInteger("select count(*) from dw_note"));
+    EXPECT_EQ(1, dw.sqlInteger("select id from dw_note"));
+}

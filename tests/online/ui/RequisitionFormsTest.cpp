@@ -1,0 +1,146 @@
+#include "LocalDatabase.h"
+#include "ScriptedUi.h"
+#include "core/ui/GridModel.h"
+#include "core/ui/RecordSetGrid.h"
+#include "online/ui/DWProductSubStockConfigForm.h"
+#include "online/ui/DwPrListEditForm.h"
+#include "online/ui/DwPrListForm.h"
+#include "online/ui/DwProductMainSelectForm.h"
+#include "online/ui/dwSubProductConfigEditForm.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+
+using namespace orvane;
+
+namespace {
+
+class WidgetEnvironment : public testing::Environment {
+public:
+    void SetUp() override
+    {
+        if (qgetenv("QT_QPA_PLATFORM").isEmpty())
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        app_ = std::make_unique<QApplication>(argc_, argv_);
+    }
+    void TearDown() override { app_.reset(); }
+
+private:
+    int argc_ = 1;
+    char name_[8] = "online";
+    char* argv_[2] = {name_, nullptr};
+    std::unique_ptr<QApplication> app_;
+};
+testing::Environment* const kWidgets = testing::AddGlobalTestEnvironment(new WidgetEnvironment);
+
+// With ORVANE_SCREENSHOT_DIR set, each window looked at is also saved there
+// as a picture for a person to check.
+void keepPicture(QWidget& window, const char* name)
+{
+    const QByteArray dir = qgetenv("ORVANE_SCREENSHOT_DIR");
+    if (dir.isEmpty())
+        return;
+    window.show();
+    QApplication::processEvents();
+    window.grab().save(QDir(QString::fromLocal8Bit(dir)).filePath(QString::fromLatin1(name) + ".png"));
+}
+
+QPushButton* button(QWidget& window, const QString& text)
+{
+    for (QPushButton* b : window.findChildren<QPushButton*>())
+        if (b->text() == text)
+            return b;
+    return nullptr;
+}
+
+class RequisitionFormsTest : public ::testing::Test {
+protected:
+    RequisitionFormsTest()
+    {
+        session.currentLoginName = QStringLiteral("pharm");
+        session.hospitalCode = QStringLiteral("07788");
+        session.dwConnected = true;
+        session.dwDepartmentId = 12;
+        dw.database().runSql(
+            "insert into stock_warehouse values (1,'คลังยา รพ.สมเด็จ'),(2,'คลังเวชภัณฑ์');"
+            "insert into stock_department (department_id,department_name,status_active,oldcode) values "
+            "(12,'รพ.สต.บ้านนา','Y','07788'),(13,'รพ.สต.ดอนแก้ว','Y','07789');"
+            "insert into ds_subdrugtype values ('01',13,'ยาเม็ด');"
+            "insert into ds_mainproduct (icode,warehouse_id,name,strength,units,istatus,pcu,from_his) values "
+            "('1000001',1,'Paracetamol','500 mg','tab','Y','Y','HOSxP'),"
+            "('1000002',1,'Amoxicillin','250 mg','cap','Y','Y','HOSxP');"
+            "insert into ds_subproduct (icode,department_id,name,strength,units,istatus,item_min,item_max,"
+            "from_his) values ('1000001',12,'Paracetamol','500 mg','tab','Y',100,500,'HOSxP'),"
+            "('1000002',12,'Amoxicillin','250 mg','cap','Y',50,200,'HOSxP');"
+            "insert into ds_substock_summary (substock_summary_code,department_id,peroid_year,peroid_month) "
+            "values ('25670229',12,'2567','02');"
+            "insert into ds_substock_summary_detail (substock_summary_code,department_id,icode,"
+            "ds_substockin_detail_id,name,income,qty_in,hosxp_out,qty_out) values "
+            "('25670229',12,'1000001',1,'Paracetamol',40,20,0,0),('25670229',12,'1000002',2,'Amoxicillin',10,0,0,0);");
+        local.database().runSql("insert into ds_subproduct (icode,department_id,units,item_min) values "
+                                "('1000001',0,'เม็ด',100),('1000002',0,'แคปซูล',50);");
+    }
+
+    test::LocalDatabase dw{true};
+    test::LocalDatabase local{true};
+    SessionState session;
+    test::ScriptedUi ui;
+};
+
+TEST_F(RequisitionFormsTest, editorWindowSavesOnTheSecondPressAndTheListShowsIt)
+{
+    DwPrListEditForm form(dw.source(), local.source(), session, ui, 12, 0);
+    form.editor().chooseWarehouse(QStringLiteral("คลังยา รพ.สมเด็จ"));
+    ASSERT_NE(nullptr, button(form, QStringLiteral("ดึงข้อมูลสินค้าไกล้หมด ROP มาใช้")));
+    button(form, QStringLiteral("ดึงข้อมูลสินค้าไกล้หมด ROP มาใช้"))->click();
+    EXPECT_EQ(2, form.findChild<RecordSetGrid*>()->model()->rowCount());
+    keepPicture(form, "DwPrListEditForm");
+    button(form, QStringLiteral("บันทึก"))->click();
+    EXPECT_EQ(QDialog::Rejected, form.result());
+    button(form, QStringLiteral("บันทึก"))->click();
+    EXPECT_EQ(QDialog::Accepted, form.result());
+    EXPECT_EQ((QStringList{DwPrListEditor::kCheckAgain}), ui.messages);
+
+    DwPrListForm::Links links;
+    links.dw = &dw.source();
+    links.local = &local.source();
+    links.session = &session;
+    links.ui = &ui;
+    links.departmentLabel = QStringLiteral("12:รพ.สต.บ้านนา");
+    DwPrListForm list(links);
+    const QList<RecordSetGrid*> grids = list.findChildren<RecordSetGrid*>();
+    ASSERT_EQ(2, grids.size());
+    EXPECT_EQ(1, grids[0]->model()->rowCount());
+    grids[0]->setCurrentRow(0);
+    EXPECT_EQ(2, grids[1]->model()->rowCount());
+    keepPicture(list, "DwPrListForm");
+}
+
+TEST_F(RequisitionFormsTest, setupWindowAndItemEditorShowTheUnitsItems)
+{
+    auto* config = new DWProductSubStockConfigForm(dw.source(), local.source(), session, ui);
+    EXPECT_EQ(2, config->findChildren<RecordSetGrid*>().first()->model()->rowCount());
+    keepPicture(*config, "DWProductSubStockConfigForm");
+    config->close();
+
+    dwSubProductConfigEditForm editor(dw.source(), local.source(), ui, 12, QStringLiteral("1000001"));
+    editor.lockExisting(true);
+    keepPicture(editor, "dwSubProductConfigEditForm");
+    button(editor, QStringLiteral("บันทึกรายการ"))->click();
+    EXPECT_EQ(QStringLiteral("Paracetamol"),
+              dw.source().sqlString("select name from ds_subproduct where icode='1000001' and department_id=12"));
+
+    DwProductMainSelectForm picker(dw.source(), 1, false, true);
+    picker.setInitialText(QStringLiteral("a"));
+    picker.show();
+    QApplication::processEvents();
+    EXPECT_EQ(2, picker.rows().rowCount());
+    keepPicture(picker, "DwProductMainSelectForm");
+}
+
+}  // namespace
