@@ -30,7 +30,7 @@ struct MainCommand;
 class MainForm : public QMainWindow {
     Q_OBJECT
 public:
-    MainForm(Workspace& workspace, const WindowRegistry& windows, QtUiServices& ui,
+    MainForm(Workspace& workspace, const WindowRegistry& windows, UiServices& ui,
              QWidget* parent = nullptr);
     ~MainForm() override;
 
