@@ -15,7 +15,8 @@ StoredReportPrint::StoredReportPrint(DataSource& source, DateFormatSettings date
     : source_(source), dates_(std::move(dates))
 {}
 
-ReportLayout StoredReportPrint::layOut(const StoredReport& report, const QStringList& values)
+ReportLayout StoredReportPrint::layOut(const StoredReport& report, const QStringList& values,
+                                       const std::optional<QStringList>& userParameters)
 {
     if (report.templateText.trimmed().isEmpty()) {
         throw ReportError(QStringLiteral("Report %1 has no template").arg(report.name).toStdString());
@@ -26,7 +27,7 @@ ReportLayout StoredReportPrint::layOut(const StoredReport& report, const QString
     const RecordSet rows = source_.getDataSet(statement.sql, statement.params);
     ReportData data;
     data.bind(mainPipelineName(), rows);
-    const SourceReportFunctions functions(source_, values);
+    const SourceReportFunctions functions(source_, userParameters.value_or(values));
     ReportLayoutEngine engine(layout, data, dates_);
     engine.setFunctions(&functions);
     engine.setEvents(events_);

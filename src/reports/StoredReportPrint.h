@@ -5,6 +5,8 @@
 
 #include <QStringList>
 
+#include <optional>
+
 namespace orvane {
 class DataSource;
 }
@@ -24,7 +26,10 @@ public:
     StoredReportPrint(DataSource& source, DateFormatSettings dates);
 
     void setEvents(ReportEvents* events) { events_ = events; }
-    ReportLayout layOut(const StoredReport& report, const QStringList& values);
+    // `values` go into the SQL; GetUserParameter reads `userParameters`
+    // (the values file of the print), the values themselves when not given.
+    ReportLayout layOut(const StoredReport& report, const QStringList& values,
+                        const std::optional<QStringList>& userParameters = std::nullopt);
 
 private:
     DataSource& source_;

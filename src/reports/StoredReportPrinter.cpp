@@ -1,0 +1,179 @@
+#include "reports/StoredReportPrinter.h"
+
+#include "core/source/DataSource.h"
+#include "core/util/UiServices.h"
+#include "reports/ReportDialogs.h"
+#include "reports/ReportError.h"
+#include "reports/StoredReport.h"
+#include "reports/StoredReportPrint.h"
+
+#include <QFile>
+
+namespace orvane::reports {
+
+namespace {
+
+const QString kTemplateFile = QStringLiteral("HDC-Report.RTM");
+const QString kSqlFile = QStringLiteral("HDC-Report.SQL");
+const QString kScriptFile = QStringLiteral("HDC-Script.PAS");
+const QString kFormFile = QStringLiteral("HDC-Script.DFM");
+const QString kValuesFile = QStringLiteral("HDC-param.txt");
+
+void writeQuietly(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        file.write(bytes);
+    }
+}
+
+}  // namespace
+
+StoredReportPrinter::StoredReportPrinter(DataSource& source, UiServices& ui, ReportDialogs& dialogs,
+                                         QDir workFolder, DateFormatSettings dates, bool online)
+    : source_(source),
+      ui_(ui),
+      dialogs_(dialogs),
+      work_(std::move(workFolder)),
+      dates_(std::move(dates)),
+      online_(online)
+{}
+
+bool StoredReportPrinter::isDateValue(const QString& value)
+{
+    return value.size() == 10 && value[4] == '-' && value[7] == '-';
+}
+
+bool StoredReportPrinter::find(const QString& name)
+{
+    if (source_.sqlInteger(QStringLiteral("select count(*) from reporttemplate where name = ?"), {name}) >
+        0) {
+        return true;
+    }
+    ui_.message(QStringLiteral("Report ") + name +
+                QStringLiteral(" Not found !!!!\rPlease contact system administrator"));
+    return false;
+}
+
+PrintWindowState StoredReportPrinter::prepare(const QString& name)
+{
+    const auto report = StoredReport::load(source_, name);
+    if (!report) {
+        throw ReportError(("Report Not Found " + name).toStdString());
+    }
+    PrintWindowState window{name, ParameterEntry::parse(report->sqlparam, online_), {}};
+    for (const ParameterEntry& e : window.entries) {
+        window.values << e.value;
+    }
+    if (window.values.size() >= 2 && isDateValue(window.values[0]) && isDateValue(window.values[1])) {
+        const QDate first = QDate::fromString(window.values[0], QStringLiteral("yyyy-MM-dd"));
+        const QDate second = QDate::fromString(window.values[1], QStringLiteral("yyyy-MM-dd"));
+        if (const auto range = dialogs_.chooseDateRange(first, second)) {
+            window.values[0] = range->first.toString(QStringLiteral("yyyy-MM-dd"));
+            window.values[1] = range->second.toString(QStringLiteral("yyyy-MM-dd"));
+        }
+    }
+    return window;
+}
+
+void StoredReportPrinter::print(const PrintWindowState& window)
+{
+    ui_.setBusy(true);
+    try {
+        extractTemplate(window.name);
+        QFile::remove(work_.filePath(kValuesFile));
+        const auto report = StoredReport::load(source_, window.name);
+        if (!report) {
+            throw ReportError(("Report Not Found " + window.name).toStdString());
+        }
+        run(window.name, report->sqltext, window.entries, window.values);
+    } catch (...) {
+        ui_.setBusy(false);
+        throw;
+    }
+    ui_.setBusy(false);
+}
+
+bool StoredReportPrinter::printWithValues(const QString& name, const QStringList& values)
+{
+    if (!find(name)) {
+        return false;
+    }
+    QStringList ten = values.mid(0, 10);
+    while (ten.size() < 10) {
+        ten << QString();
+    }
+    writeValuesFile(ten);
+    prepare(name);
+    extractTemplate(name);
+    const auto report = StoredReport::load(source_, name);
+    if (!report) {
+        return false;
+    }
+    const std::vector<ParameterEntry> entries = ParameterEntry::parse(report->sqlparam, online_);
+    if (entries.empty()) {
+        return false;
+    }
+    run(name, report->sqltext, entries, ten);
+    return true;
+}
+
+void StoredReportPrinter::run(const QString& name, const QString& sqltext,
+                              const std::vector<ParameterEntry>& entries, const QStringList& values)
+{
+    QStringList shown = values.mid(0, int(entries.size()));
+    while (shown.size() < int(entries.size())) {
+        shown << QString();
+    }
+    if (!QFile::exists(work_.filePath(kValuesFile))) {
+        writeValuesFile(shown);
+    }
+    StoredReport report;
+    report.name = name;
+    report.sqltext = sqltext;
+    report.sqlparam = ParameterEntry::join(entries);
+    QFile templateFile(work_.filePath(kTemplateFile));
+    if (templateFile.open(QIODevice::ReadOnly)) {
+        report.templateText = templateFile.readAll();
+    }
+    QStringList fileValues;
+    for (int i = 0; i < 10; ++i) {
+        fileValues << userParameter(i);
+    }
+    StoredReportPrint print(source_, dates_);
+    const ReportLayout layout = print.layOut(report, shown, fileValues);
+    dialogs_.preview(layout);
+}
+
+void StoredReportPrinter::extractTemplate(const QString& name)
+{
+    try {
+        const auto report = StoredReport::load(source_, name);
+        if (!report) {
+            return;
+        }
+        writeQuietly(work_.filePath(kTemplateFile), report->templateText);
+        writeQuietly(work_.filePath(kSqlFile), report->sqltext.toUtf8());
+        writeQuietly(work_.filePath(kScriptFile), report->script.toUtf8());
+        writeQuietly(work_.filePath(kFormFile), report->scriptDfm);
+    } catch (const std::exception&) {
+        // The working files keep what an earlier print wrote.
+    }
+}
+
+QString StoredReportPrinter::userParameter(int index) const
+{
+    QFile file(work_.filePath(kValuesFile));
+    if (!file.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    const QStringList lines = QString::fromUtf8(file.readAll()).split('\n');
+    return index >= 0 && index < lines.size() ? lines[index] : QString();
+}
+
+void StoredReportPrinter::writeValuesFile(const QStringList& values) const
+{
+    writeQuietly(work_.filePath(kValuesFile), (values.join('\n') + '\n').toUtf8());
+}
+
+}  // namespace orvane::reports

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "core/util/DatePattern.h"
+#include "reports/ParameterEntry.h"
+
+#include <QDir>
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+namespace orvane {
+class DataSource;
+class UiServices;
+}  // namespace orvane
+
+namespace orvane::reports {
+
+class ReportDialogs;
+
+// The rows of the print window: the report's parameter entries and the
+// values shown (and edited) for them.
+struct PrintWindowState {
+    QString name;
+    std::vector<ParameterEntry> entries;
+    QStringList values;
+};
+
+// Printing stored reports: ShowReport's preparation, the print window's
+// "Print", PrintReportWithValues and ExtractReportTemplate, over the data
+// source of one path (local, or the data-centre server when `online`). The
+// working files (HDC-Report.RTM, HDC-Report.SQL, HDC-Script.PAS,
+// HDC-Script.DFM, HDC-param.txt) go to `workFolder`, the user's temporary
+// folder. The source, ui and dialogs must outlive the printer.
+class StoredReportPrinter {
+public:
+    StoredReportPrinter(DataSource& source, UiServices& ui, ReportDialogs& dialogs, QDir workFolder,
+                        DateFormatSettings dates, bool online = false);
+
+    // The count check of ShowReport and PrintReportWithValues: false, with the
+    // message "Report <name> Not found !!!!" CR "Please contact system
+    // administrator", when no row has that name.
+    bool find(const QString& name);
+
+    // PrepareReport: the entries of the report and their default values;
+    // when the values of entries 1 and 2 are both dates (yyyy-mm-dd), the
+    // date-range dialog sets them. Throws ReportError "Report Not Found
+    // <name>" when there is no such report.
+    PrintWindowState prepare(const QString& name);
+
+    // The print window's "Print": the values shown replace their
+    // placeholders, the values file is written, the rows are read and the
+    // preview shows the report. Database and report errors propagate.
+    void print(const PrintWindowState& window);
+
+    // PrintReportWithValues: value i goes to entry i (up to ten). A report
+    // without entries prints nothing (false); so does an unknown name,
+    // after its message.
+    bool printWithValues(const QString& name, const QStringList& values);
+
+    // ExtractReportTemplate: the four column files; failures are ignored.
+    void extractTemplate(const QString& name);
+
+    // The value that GetUserParameter(i) reads: line i of HDC-param.txt, ""
+    // when the file does not exist or has no such line.
+    QString userParameter(int index) const;
+
+    static bool isDateValue(const QString& value);
+
+private:
+    void writeValuesFile(const QStringList& values) const;
+    void run(const QString& name, const QString& sqltext, const std::vector<ParameterEntry>& entries,
+             const QStringList& values);
+
+    DataSource& source_;
+    UiServices& ui_;
+    ReportDialogs& dialogs_;
+    QDir work_;
+    DateFormatSettings dates_;
+    bool online_;
+};
+
+}  // namespace orvane::reports

@@ -1,0 +1,140 @@
+#include "reports/ui/ReportPreviewForm.h"
+
+#include "reports/ReportRenderer.h"
+
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QImage>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPixmap>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace orvane::reports {
+
+namespace {
+constexpr double kScreenDpi = 96;
+}
+
+ReportPreviewForm::ReportPreviewForm(ReportLayout layout, QWidget* parent)
+    : QDialog(parent),
+      layout_(std::move(layout)),
+      scroll_(new QScrollArea),
+      sheet_(new QLabel),
+      pageLabel_(new QLabel)
+{
+    setWindowTitle(layout_.name.isEmpty() ? QStringLiteral("Preview") : layout_.name);
+    auto* bar = new QHBoxLayout;
+    auto button = [&](const QString& text, auto slot) {
+        auto* b = new QPushButton(text);
+        connect(b, &QPushButton::clicked, this, slot);
+        bar->addWidget(b);
+        return b;
+    };
+    button(QStringLiteral("|<"), [this] { showPage(0); });
+    button(QStringLiteral("<"), [this] { showPage(page_ - 1); });
+    bar->addWidget(pageLabel_);
+    button(QStringLiteral(">"), [this] { showPage(page_ + 1); });
+    button(QStringLiteral(">|"), [this] { showPage(int(layout_.pages.size()) - 1); });
+    button(QStringLiteral("-"), [this] { setZoom(zoom_ / 1.25); });
+    button(QStringLiteral("+"), [this] { setZoom(zoom_ * 1.25); });
+    button(QStringLiteral("100%"), [this] { setZoom(1.0); });
+    bar->addStretch();
+    button(QStringLiteral("พิมพ์"), [this] { print(); });
+    button(QStringLiteral("บันทึกเป็น PDF"), [this] { saveAsPdf(); });
+    button(QStringLiteral("ปิด"), [this] { reject(); });
+
+    sheet_->setAlignment(Qt::AlignCenter);
+    scroll_->setWidget(sheet_);
+    scroll_->setWidgetResizable(true);
+    scroll_->setBackgroundRole(QPalette::Dark);
+    auto* layoutBox = new QVBoxLayout(this);
+    layoutBox->addLayout(bar);
+    layoutBox->addWidget(scroll_, 1);
+    resize(900, 1000);
+    render();
+}
+
+void ReportPreviewForm::showPage(int page)
+{
+    const int last = int(layout_.pages.size()) - 1;
+    page_ = std::clamp(page, 0, std::max(0, last));
+    render();
+}
+
+void ReportPreviewForm::setZoom(double zoom)
+{
+    zoom_ = std::clamp(zoom, 0.25, 4.0);
+    render();
+}
+
+void ReportPreviewForm::render()
+{
+    pageLabel_->setText(QStringLiteral("%1 / %2").arg(page_ + 1).arg(layout_.pages.size()));
+    if (layout_.pages.empty()) {
+        sheet_->clear();
+        return;
+    }
+    const double dpi = kScreenDpi * zoom_ * devicePixelRatioF();
+    const QSize size(int(std::lround(layout_.page.pageWidth() / 25.4 * dpi)),
+                     int(std::lround(layout_.page.pageHeight() / 25.4 * dpi)));
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    ReportRenderer::paintPage(painter, layout_, page_, dpi);
+    painter.end();
+    QPixmap pixmap = QPixmap::fromImage(image);
+    pixmap.setDevicePixelRatio(devicePixelRatioF());
+    sheet_->setPixmap(pixmap);
+}
+
+void ReportPreviewForm::print()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageSize(QPageSize(QSizeF(layout_.page.width, layout_.page.height), QPageSize::Millimeter));
+    printer.setPageOrientation(layout_.page.orientation == PageOrientation::Landscape
+                                   ? QPageLayout::Landscape
+                                   : QPageLayout::Portrait);
+    printer.setFullPage(true);
+    QPrintDialog dialog(&printer, this);
+    dialog.setMinMax(1, int(layout_.pages.size()));
+    if (dialog.exec() != QDialog::Accepted) {
+        return;
+    }
+    QPainter painter;
+    if (!painter.begin(&printer)) {
+        QMessageBox::warning(this, windowTitle(), QStringLiteral("Cannot print"));
+        return;
+    }
+    const int from = printer.fromPage() > 0 ? printer.fromPage() - 1 : 0;
+    const int to = printer.toPage() > 0 ? printer.toPage() - 1 : int(layout_.pages.size()) - 1;
+    for (int p = from; p <= to; ++p) {
+        if (p > from) {
+            printer.newPage();
+        }
+        ReportRenderer::paintPage(painter, layout_, p, printer.resolution());
+    }
+}
+
+void ReportPreviewForm::saveAsPdf()
+{
+    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("บันทึกเป็น PDF"),
+                                                      layout_.name + ".pdf", QStringLiteral("PDF (*.pdf)"));
+    if (path.isEmpty()) {
+        return;
+    }
+    try {
+        ReportRenderer::writePdf(layout_, path);
+    } catch (const std::exception& e) {
+        QMessageBox::warning(this, windowTitle(), QString::fromStdString(e.what()));
+    }
+}
+
+}  // namespace orvane::reports
