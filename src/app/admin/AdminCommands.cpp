@@ -2,6 +2,7 @@
 #include "DatabaseCommands.h"
 #include "DbCommands.h"
 #include "DemoCommand.h"
+#include "DwCommands.h"
 #include "ReportCommands.h"
 #include "SettingsCommands.h"
 
@@ -34,6 +35,8 @@ const std::vector<AdminCommand>& adminCommands()
         {"sql", "sql STATEMENT [--param VALUE]... [--save FILE]", runSql},
         {"serial", "serial NAME", runSerial},
         {"peek-serial", "peek-serial NAME", runPeekSerial},
+        {"dw-sql", "dw-sql STATEMENT [--param V]... [--dw-host H --dw-port P --dw-user U]", runDwSql},
+        {"dw-serial", "dw-serial NAME [--dw-host H --dw-port P --dw-user U]", runDwSerial},
         {"access", "access LOGIN RIGHT", runAccess},
         {"report", "report NAME [--value V]... --pdf OUT.pdf [--db NAME]", runReport},
         {"report-load", "report-load FILE|FOLDER... [--db NAME]", runReportLoad},

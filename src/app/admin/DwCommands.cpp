@@ -1,0 +1,129 @@
+#include "DwCommands.h"
+
+#include "AdminDatabase.h"
+#include "core/source/LocalSource.h"
+#include "core/util/DeploymentSettings.h"
+#include "online/DataCentreLookup.h"
+#include "online/DwSource.h"
+
+#include <termios.h>
+#include <unistd.h>
+
+#include <iostream>
+#include <stdexcept>
+
+namespace orvane::admin {
+
+namespace {
+
+QString q(const std::string& s)
+{
+    return QString::fromStdString(s);
+}
+
+QString askPassword()
+{
+    if (const char* fromEnv = std::getenv("ORVANE_DW_PASSWORD"))
+        return QString::fromUtf8(fromEnv);
+    termios saved{};
+    const bool tty = isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &saved) == 0;
+    if (tty) {
+        std::cerr << "Data-centre password: ";
+        termios quiet = saved;
+        quiet.c_lflag &= ~tcflag_t(ECHO);
+        tcsetattr(STDIN_FILENO, TCSANOW, &quiet);
+    }
+    std::string line;
+    std::getline(std::cin, line);
+    if (tty) {
+        tcsetattr(STDIN_FILENO, TCSANOW, &saved);
+        std::cerr << '\n';
+    }
+    return q(line);
+}
+
+DwEndpoint lookedUpEndpoint(Args& args)
+{
+    MysqlSession session;
+    session.open(connectionFromSettings(args));
+    LocalSource local(session);
+    const QString hospitalCode =
+        local.sqlString(QStringLiteral("select hospitalcode from opdconfig limit 1"));
+    const DataCentreAddress address =
+        DataCentreLookup(DeploymentSettings::load().serviceBaseUrl()).lookup(hospitalCode);
+    if (!address.usable())
+        throw std::runtime_error("the web service gives no data-centre server for hospital code " +
+                                 hospitalCode.toStdString());
+    return DwEndpoint{address.host, address.port, address.user, address.password};
+}
+
+// The endpoint of the options, or of the lookup; the options are taken out of args.
+DwEndpoint endpointFor(Args& args)
+{
+    const std::string host = takeOption(args, "dw-host");
+    const std::string port = takeOption(args, "dw-port");
+    const std::string user = takeOption(args, "dw-user");
+    if (host.empty())
+        return lookedUpEndpoint(args);
+    if (port.empty() || user.empty())
+        throw std::invalid_argument("--dw-host needs --dw-port and --dw-user");
+    return DwEndpoint{q(host), std::stoi(port), q(user), askPassword()};
+}
+
+std::string cell(const RecordSet& rows, int field)
+{
+    if (rows.isNull(field))
+        return "NULL";
+    QString text = rows.asString(field);
+    text.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
+    text.replace(QLatin1Char('\t'), QLatin1String("\\t"));
+    text.replace(QLatin1Char('\n'), QLatin1String("\\n"));
+    text.replace(QLatin1Char('\r'), QLatin1String("\\r"));
+    return text.toStdString();
+}
+
+}  // namespace
+
+int runDwSql(const Args& given)
+{
+    Args args = given;
+    DwEndpoint endpoint = endpointFor(args);
+    std::optional<QString> statement;
+    SqlParams params;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--param" && i + 1 < args.size())
+            params << q(args[++i]);
+        else if (!statement && args[i].rfind("--", 0) != 0)
+            statement = q(args[i]);
+        else
+            throw std::invalid_argument("usage: dw-sql STATEMENT [--param V]...");
+    }
+    if (!statement)
+        throw std::invalid_argument("usage: dw-sql STATEMENT [--param V]...");
+    DwSource dw(endpoint);
+    RecordSet rows = dw.getDataSet(*statement, params);
+    if (!rows.hasFields())
+        return 0;
+    for (int f = 0; f < rows.fieldCount(); ++f)
+        std::cout << (f ? "\t" : "") << rows.field(f).name.toStdString();
+    std::cout << '\n';
+    for (rows.first(); !rows.eof(); rows.next()) {
+        for (int f = 0; f < rows.fieldCount(); ++f)
+            std::cout << (f ? "\t" : "") << cell(rows, f);
+        std::cout << '\n';
+    }
+    return 0;
+}
+
+int runDwSerial(const Args& given)
+{
+    Args args = given;
+    DwEndpoint endpoint = endpointFor(args);
+    if (args.size() != 1)
+        throw std::invalid_argument("usage: dw-serial NAME");
+    DwSource dw(endpoint);
+    std::cout << dw.serialNumber(q(args[0])) << '\n';
+    return 0;
+}
+
+}  // namespace orvane::admin

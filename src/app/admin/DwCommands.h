@@ -1,0 +1,18 @@
+#pragma once
+
+#include "AdminCommand.h"
+
+namespace orvane::admin {
+
+// Commands on the data-centre server: the unit's own, found by the lookup
+// at the web service with the hospital code of the settings file's
+// database, or the one given with --dw-host HOST --dw-port PORT --dw-user
+// USER (the password from ORVANE_DW_PASSWORD, else asked for; never an
+// argument, so that it stays out of process lists and shell histories).
+
+// dw-sql STATEMENT [--param V]...: as `sql`, through orvane-dw.
+int runDwSql(const Args& args);
+// dw-serial NAME: draws and prints the next key of a data-centre counter.
+int runDwSerial(const Args& args);
+
+}  // namespace orvane::admin
