@@ -78,8 +78,17 @@ MainForm::MainForm(Workspace& workspace, const WindowRegistry& windows, UiServic
 
 MainForm::~MainForm()
 {
+    // Child windows die with the main window: no home-page bookkeeping then.
+    for (QMdiSubWindow* sub : mdi_->subWindowList())
+        sub->disconnect(this);
     // The trace window must not outlive the sessions it is attached to.
-    delete trace_.data();
+    if (trace_) {
+        trace_->disconnect(this);
+        workspace_.local().setTraceSink(nullptr);
+        if (OnlineLink* online = workspace_.online())
+            online->setTraceSink(nullptr);
+        delete trace_.data();
+    }
 }
 
 void MainForm::buildMenuCorner()

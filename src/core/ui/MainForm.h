@@ -30,8 +30,7 @@ struct MainCommand;
 class MainForm : public QMainWindow {
     Q_OBJECT
 public:
-    MainForm(Workspace& workspace, const WindowRegistry& windows, UiServices& ui,
-             QWidget* parent = nullptr);
+    MainForm(Workspace& workspace, const WindowRegistry& windows, UiServices& ui, QWidget* parent = nullptr);
     ~MainForm() override;
 
     // Whether the first show starts the login sequence (on by default).

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QApplication>
+
+namespace orvane::test {
+
+// The QApplication of a widget test program, made on first use (not at
+// start-up, so that listing the tests needs no display); offscreen unless
+// the environment chooses a platform.
+inline QApplication& testApp()
+{
+    static int argc = 1;
+    static char name[] = "orvane-test";
+    static char* argv[] = {name, nullptr};
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QApplication app(argc, argv);
+    return app;
+}
+
+}  // namespace orvane::test
