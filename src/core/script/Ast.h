@@ -43,6 +43,9 @@ struct Expr {
     virtual ~Expr() = default;
     const ExprKind kind;
     const SourcePos pos;
+    // resolved: the value is sure to be an integer (integer literals and
+    // Integer variables, + - * div mod of such, calls of Integer functions)
+    bool isInteger = false;
 };
 using ExprPtr = std::unique_ptr<Expr>;
 
@@ -252,8 +255,11 @@ struct RoutineDecl {
     int refCount = 0;
     int requiredParams = 0;
     std::vector<Value::Type> slotTypes;
-    std::vector<int> typedLocals;        // typed slots other than parameters, set to their type's default
-    std::vector<const VarDecl*> arrays;  // fixed-bound arrays, built afresh in each frame
+    // What each call's frame starts with besides the arguments:
+    std::vector<std::pair<int, Value>> initialValues;  // slot and its type's default
+    std::vector<int> dynamicArrays;                    // slots of `array of` variables
+    std::vector<const VarDecl*> initializers;          // `var x: T = expr`, consts
+    std::vector<const VarDecl*> arrays;                // fixed-bound arrays, built afresh in each frame
 };
 
 }  // namespace orvane::script

@@ -70,36 +70,16 @@ void Evaluator::run()
 
 void Evaluator::initFrame(const RoutineDecl& routine, Frame& frame)
 {
-    for (int slot : routine.typedLocals) {
-        switch (const Value::Type type = routine.slotTypes[std::size_t(slot)]) {
-            case Value::Type::Integer:
-                frame.cells[slot] = Value(qint64(0));
-                break;
-            case Value::Type::Float:
-                frame.cells[slot] = Value(0.0);
-                break;
-            case Value::Type::Boolean:
-                frame.cells[slot] = Value(false);
-                break;
-            default:
-                frame.cells[slot] = defaultValue(type);
-        }
-    }
+    for (const auto& [slot, value] : routine.initialValues)
+        frame.cells[slot] = value;
+    for (int slot : routine.dynamicArrays)
+        frame.cells[slot] = defaultValue(Value::Type::Array);
     for (const VarDecl* array : routine.arrays)
         frame.cells[array->slot] = Value(std::make_shared<ScriptArray>(
             array->type.low, std::size_t(array->type.high - array->type.low + 1), array->type.element));
-    for (const VarDecl& v : routine.vars)
-        if (v.init)
-            frame.cells[v.slot] =
-                located(v.pos, [&] { return eval(v.init.get(), frame).coerce(v.type.type); });
-}
-
-Value& Evaluator::variable(const VarRef& ref, Frame& frame)
-{
-    Frame* f = &frame;
-    while (f->level > ref.level)
-        f = f->parent;
-    return ref.byRef ? *f->refs[ref.slot] : f->cells[ref.slot];
+    for (const VarDecl* v : routine.initializers)
+        frame.cells[v->slot] =
+            located(v->pos, [&] { return eval(v->init.get(), frame).coerce(v->type.type); });
 }
 
 Evaluator::Flow Evaluator::execList(const StmtList& list, Frame& frame)
@@ -129,8 +109,7 @@ Evaluator::Flow Evaluator::exec(const Stmt* stmt, Frame& frame)
         }
         case StmtKind::If: {
             const auto& s = static_cast<const IfStmt&>(*stmt);
-            const Value c = eval(s.condition.get(), frame);
-            const bool yes = located(s.condition->pos, [&] { return c.toBoolean(); });
+            const bool yes = evalCondition(s.condition.get(), frame);
             return exec(yes ? s.thenBranch.get() : s.elseBranch.get(), frame);
         }
         case StmtKind::Case:
@@ -139,7 +118,7 @@ Evaluator::Flow Evaluator::exec(const Stmt* stmt, Frame& frame)
             return execFor(static_cast<const ForStmt&>(*stmt), frame);
         case StmtKind::While: {
             const auto& s = static_cast<const WhileStmt&>(*stmt);
-            while (located(s.condition->pos, [&] { return eval(s.condition.get(), frame).toBoolean(); })) {
+            while (evalCondition(s.condition.get(), frame)) {
                 const Flow flow = exec(s.body.get(), frame);
                 if (flow == Flow::Break)
                     break;
@@ -156,7 +135,7 @@ Evaluator::Flow Evaluator::exec(const Stmt* stmt, Frame& frame)
                     break;
                 if (flow == Flow::Exit)
                     return flow;
-                if (located(s.condition->pos, [&] { return eval(s.condition.get(), frame).toBoolean(); }))
+                if (evalCondition(s.condition.get(), frame))
                     break;
             }
             return Flow::Normal;
@@ -197,6 +176,14 @@ Evaluator::Flow Evaluator::execAssign(const AssignStmt& s, Frame& frame)
         v = located(s.pos,
                     [&] { return Operators::binary(TokenKind::Plus, v, tail).coerce(target.var.type); });
         return Flow::Normal;
+    }
+    if (s.value->isInteger && s.target->kind == ExprKind::Name) {
+        const auto& target = static_cast<const NameExpr&>(*s.target);
+        if (target.var.type == Value::Type::Integer) {
+            const qint64 v = evalInteger(s.value.get(), frame);
+            variable(target.var, frame) = Value(v);
+            return Flow::Normal;
+        }
     }
     assign(*s.target, eval(s.value.get(), frame), frame);
     return Flow::Normal;
@@ -355,6 +342,8 @@ Value Evaluator::eval(const Expr* expr, Frame& frame)
         case ExprKind::Unary:
             return evalUnary(static_cast<const UnaryExpr&>(*expr), frame);
         case ExprKind::Binary:
+            if (expr->isInteger)
+                return Value(evalInteger(expr, frame));
             return evalBinary(static_cast<const BinaryExpr&>(*expr), frame);
         case ExprKind::Set:
             return evalSet(static_cast<const SetExpr&>(*expr), frame);
@@ -373,6 +362,73 @@ Value Evaluator::evalUnary(const UnaryExpr& e, Frame& frame)
 {
     const Value v = eval(e.operand.get(), frame);
     return located(e.pos, [&] { return Operators::unary(e.op, v); });
+}
+
+qint64 Evaluator::evalInteger(const Expr* expr, Frame& frame)
+{
+    switch (expr->kind) {
+        case ExprKind::Literal:
+            return static_cast<const LiteralExpr*>(expr)->value.integer();
+        case ExprKind::Name: {
+            const auto* name = static_cast<const NameExpr*>(expr);
+            return name->nameKind == NameKind::Variable ? variable(name->var, frame).integer()
+                                                        : name->constant.integer();
+        }
+        case ExprKind::Unary:
+            return qint64(0 -
+                          quint64(evalInteger(static_cast<const UnaryExpr*>(expr)->operand.get(), frame)));
+        case ExprKind::Binary: {
+            const auto* e = static_cast<const BinaryExpr*>(expr);
+            const qint64 a = evalInteger(e->left.get(), frame);
+            const qint64 b = evalInteger(e->right.get(), frame);
+            switch (e->op) {
+                case TokenKind::Plus:
+                    return qint64(quint64(a) + quint64(b));
+                case TokenKind::Minus:
+                    return qint64(quint64(a) - quint64(b));
+                case TokenKind::Star:
+                    return qint64(quint64(a) * quint64(b));
+                default:
+                    return located(e->pos, [&] { return Operators::binary(e->op, Value(a), Value(b)); })
+                        .integer();
+            }
+        }
+        default: {
+            const auto* call = static_cast<const CallExpr*>(expr);
+            const auto& callee = static_cast<const NameExpr&>(*call->callee);
+            return callRoutine(*callee.routine, call->args, frame, call->pos).integer();
+        }
+    }
+}
+
+bool Evaluator::evalCondition(const Expr* expr, Frame& frame)
+{
+    if (expr->kind == ExprKind::Binary) {
+        const auto* e = static_cast<const BinaryExpr*>(expr);
+        if (e->left->isInteger && e->right->isInteger) {
+            const qint64 a = evalInteger(e->left.get(), frame);
+            const qint64 b = evalInteger(e->right.get(), frame);
+            switch (e->op) {
+                case TokenKind::Less:
+                    return a < b;
+                case TokenKind::LessEqual:
+                    return a <= b;
+                case TokenKind::Greater:
+                    return a > b;
+                case TokenKind::GreaterEqual:
+                    return a >= b;
+                case TokenKind::Equal:
+                    return a == b;
+                case TokenKind::NotEqual:
+                    return a != b;
+                default:
+                    break;
+            }
+        }
+    }
+    Value temp;
+    const Value& c = operand(expr, frame, temp);
+    return c.isBoolean() ? c.boolean() : located(expr->pos, [&] { return c.toBoolean(); });
 }
 
 const Value& Evaluator::operand(const Expr* expr, Frame& frame, Value& temp)
@@ -559,7 +615,9 @@ Value Evaluator::callRoutine(const RoutineDecl& routine, const std::vector<ExprP
     if (depth_ >= kMaxDepth)
         throw ScriptError(QStringLiteral("Stack overflow"), QStringLiteral("EStackOverflow"), pos);
     FrameCells cells(stack_, std::size_t(routine.slotCount));
-    std::vector<Value*> refs(std::size_t(routine.refCount));
+    Value* fewRefs[8];
+    std::vector<Value*> manyRefs(routine.refCount > 8 ? std::size_t(routine.refCount) : 0);
+    Value** refs = routine.refCount > 8 ? manyRefs.data() : fewRefs;
     for (std::size_t i = 0; i < routine.params.size(); ++i) {
         const Param& p = routine.params[i];
         if (p.byRef) {
@@ -568,6 +626,10 @@ Value Evaluator::callRoutine(const RoutineDecl& routine, const std::vector<ExprP
         }
         Value& cell = cells.values[p.slot];
         const Expr* arg = i < args.size() ? args[i].get() : p.defaultValue.get();
+        if (arg->isInteger && p.type.type == Value::Type::Integer) {
+            cell = Value(evalInteger(arg, caller));
+            continue;
+        }
         cell = eval(arg, caller);
         if (cell.type() != p.type.type && p.type.type != Value::Type::Empty)
             located(arg->pos, [&] { cell.convertTo(p.type.type); });
@@ -575,7 +637,7 @@ Value Evaluator::callRoutine(const RoutineDecl& routine, const std::vector<ExprP
     Frame* parent = &caller;
     while (parent->level >= routine.level)
         parent = parent->parent;
-    Frame frame{cells.values, refs.data(), parent, routine.level};
+    Frame frame{cells.values, refs, parent, routine.level};
     ++depth_;
     DepthGuard guard{depth_};
     initFrame(routine, frame);

@@ -36,6 +36,9 @@ private:
     [[gnu::noinline]] void execRaise(const RaiseStmt& s, Frame& frame);
 
     Value eval(const Expr* expr, Frame& frame);
+    // For expressions the resolver marked isInteger.
+    qint64 evalInteger(const Expr* expr, Frame& frame);
+    bool evalCondition(const Expr* expr, Frame& frame);
     // The value of a variable or literal in place, anything else in `temp`.
     const Value& operand(const Expr* expr, Frame& frame, Value& temp);
     Value evalName(const NameExpr& name, Frame& frame);
@@ -49,7 +52,13 @@ private:
     [[gnu::noinline]] Value evalSet(const SetExpr& e, Frame& frame);
     void assign(const Expr& target, Value value, Frame& frame);
 
-    Value& variable(const VarRef& ref, Frame& frame);
+    [[gnu::always_inline]] Value& variable(const VarRef& ref, Frame& frame)
+    {
+        Frame* f = &frame;
+        while (f->level > ref.level)
+            f = f->parent;
+        return ref.byRef ? *f->refs[ref.slot] : f->cells[ref.slot];
+    }
     void initFrame(const RoutineDecl& routine, Frame& frame);
     Value callRoutine(const RoutineDecl& routine, const std::vector<ExprPtr>& args, Frame& caller,
                       SourcePos pos);

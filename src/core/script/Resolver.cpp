@@ -2,12 +2,23 @@
 
 #include "core/script/BuiltinRoutine.h"
 #include "core/script/RuntimeLibrary.h"
+#include "core/script/ScriptArray.h"
 
 namespace orvane::script {
 
 void Resolver::error(SourcePos pos, const QString& message)
 {
     diagnostics_.push_back({pos, message});
+}
+
+void Resolver::startValue(RoutineDecl& routine, int slot, const TypeRef& type)
+{
+    if (type.fixedBounds)
+        return;
+    if (type.type == Value::Type::Array)
+        routine.dynamicArrays.push_back(slot);
+    else if (type.type != Value::Type::Empty)
+        routine.initialValues.emplace_back(slot, defaultValue(type.type));
 }
 
 void Resolver::resolveProgram(RoutineDecl& program)
@@ -27,8 +38,7 @@ void Resolver::resolveRoutine(RoutineDecl& routine, Scope* outer)
         Scope::Symbol result;
         result.var = scope.allocate(routine.resultType.type);
         declare(routine.pos, QStringLiteral("Result"), result);
-        if (routine.resultType.type != Value::Type::Empty)
-            routine.typedLocals.push_back(result.var.slot);
+        startValue(routine, result.var.slot, routine.resultType);
     }
     routine.requiredParams = -1;
     for (std::size_t i = 0; i < routine.params.size(); ++i) {
@@ -57,8 +67,10 @@ void Resolver::resolveRoutine(RoutineDecl& routine, Scope* outer)
         symbol.var = scope.allocate(v.type.type);
         symbol.readOnly = v.isConst;
         v.slot = symbol.var.slot;
-        if (v.type.type != Value::Type::Empty)
-            routine.typedLocals.push_back(v.slot);
+        if (v.init)
+            routine.initializers.push_back(&v);
+        else
+            startValue(routine, v.slot, v.type);
         if (v.type.fixedBounds)
             routine.arrays.push_back(&v);
         declare(v.pos, v.name, symbol);
@@ -205,7 +217,55 @@ void Resolver::resolveTry(TryStmt& s, Scope& scope)
     resolveStatements(s.exceptBody, scope);
 }
 
+namespace {
+
+bool isIntegerArithmetic(TokenKind op)
+{
+    return op == TokenKind::Plus || op == TokenKind::Minus || op == TokenKind::Star || op == TokenKind::Div ||
+           op == TokenKind::Mod;
+}
+
+// Whether the evaluator may compute the expression as a plain integer.
+bool integerTyped(const Expr& expr)
+{
+    switch (expr.kind) {
+        case ExprKind::Literal:
+            return static_cast<const LiteralExpr&>(expr).value.isInteger();
+        case ExprKind::Name: {
+            const auto& name = static_cast<const NameExpr&>(expr);
+            return (name.nameKind == NameKind::Variable && name.var.type == Value::Type::Integer) ||
+                   (name.nameKind == NameKind::Constant && name.constant.isInteger());
+        }
+        case ExprKind::Unary: {
+            const auto& e = static_cast<const UnaryExpr&>(expr);
+            return e.op == TokenKind::Minus && e.operand->isInteger;
+        }
+        case ExprKind::Binary: {
+            const auto& e = static_cast<const BinaryExpr&>(expr);
+            return isIntegerArithmetic(e.op) && e.left->isInteger && e.right->isInteger;
+        }
+        case ExprKind::Call: {
+            const auto& e = static_cast<const CallExpr&>(expr);
+            if (e.callee->kind != ExprKind::Name)
+                return false;
+            const auto& callee = static_cast<const NameExpr&>(*e.callee);
+            return callee.nameKind == NameKind::Routine && callee.routine->isFunction &&
+                   callee.routine->resultType.type == Value::Type::Integer;
+        }
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
 void Resolver::resolveExpr(Expr* expr, Scope& scope)
+{
+    resolveExprKind(expr, scope);
+    expr->isInteger = integerTyped(*expr);
+}
+
+void Resolver::resolveExprKind(Expr* expr, Scope& scope)
 {
     switch (expr->kind) {
         case ExprKind::Literal:

@@ -20,10 +20,12 @@ public:
 
 private:
     void resolveRoutine(RoutineDecl& routine, Scope* outer);
+    static void startValue(RoutineDecl& routine, int slot, const TypeRef& type);
     void resolveStatements(StmtList& list, Scope& scope);
     void resolveStatement(Stmt* stmt, Scope& scope);
     void resolveTry(TryStmt& stmt, Scope& scope);
     void resolveExpr(Expr* expr, Scope& scope);
+    void resolveExprKind(Expr* expr, Scope& scope);
     void resolveName(NameExpr& name, Scope& scope, bool called);
     void resolveCall(CallExpr& call, Scope& scope);
     void resolveTarget(Expr& target, Scope& scope);
