@@ -35,17 +35,20 @@ QString fileSafe(QString name)
 
 }  // namespace
 
-ReportDesignerEditor::ReportDesignerEditor(DataSource& source, UiServices& ui, QDir clientFolder, QDir workFolder,
-                                           bool online)
-    : source_(source), ui_(ui), client_(std::move(clientFolder)), work_(std::move(workFolder)), online_(online)
-{
-}
+ReportDesignerEditor::ReportDesignerEditor(DataSource& source, UiServices& ui, QDir clientFolder,
+                                           QDir workFolder, bool online)
+    : source_(source),
+      ui_(ui),
+      client_(std::move(clientFolder)),
+      work_(std::move(workFolder)),
+      online_(online)
+{}
 
 QStringList ReportDesignerEditor::modules()
 {
-    return source_.sqlList(
-        QStringLiteral("select distinct module from reporttemplate where name like \"CUSTOM%\" and module is not null "
-                       "and module <> \"\" order by module"));
+    return source_.sqlList(QStringLiteral(
+        "select distinct module from reporttemplate where name like \"CUSTOM%\" and module is not null "
+        "and module <> \"\" order by module"));
 }
 
 const RecordSet& ReportDesignerEditor::search(const QString& text, const QString& module, bool all)
@@ -139,9 +142,9 @@ bool ReportDesignerEditor::add(const QString& searchText)
         ui_.message(QStringLiteral("กรุณาระบุชื่อรายงาน"));
         return false;
     }
-    source_.getDataSet(QStringLiteral("insert into reporttemplate (name, sqltext, sqlparam) values (?, ?, ?)"),
-                       {QStringLiteral("CUSTOM-") + text, QStringLiteral("select 1 as cc"),
-                        QStringLiteral("String^7-1^1")});
+    source_.getDataSet(
+        QStringLiteral("insert into reporttemplate (name, sqltext, sqlparam) values (?, ?, ?)"),
+        {QStringLiteral("CUSTOM-") + text, QStringLiteral("select 1 as cc"), QStringLiteral("String^7-1^1")});
     search(text, {}, true);
     return true;
 }
@@ -195,7 +198,8 @@ QString ReportDesignerEditor::exportChosen()
     if (chosen_.isEmpty())
         return {};
     const RecordSet row = source_.getDataSet(
-        QStringLiteral("select name, template, sqlparam, sqltext from reporttemplate where name = ?"), {chosen_});
+        QStringLiteral("select name, template, sqlparam, sqltext from reporttemplate where name = ?"),
+        {chosen_});
     client_.mkpath(QStringLiteral("report"));
     const QString path = client_.filePath(QStringLiteral("report/Export-%1.cds").arg(fileSafe(chosen_)));
     RecordSetFile::save(row, path);
@@ -219,8 +223,8 @@ bool ReportDesignerEditor::beginDesign()
     }
     writeFile(work_.filePath(kValuesFile), (parameterValues().join('\n') + '\n').toUtf8());
     QFile::remove(layoutPath());
-    RecordSet row =
-        source_.getDataSet(QStringLiteral("select name, template from reporttemplate where name = ?"), {chosen_});
+    RecordSet row = source_.getDataSet(
+        QStringLiteral("select name, template from reporttemplate where name = ?"), {chosen_});
     if (!row.isEmpty()) {
         row.first();
         const QByteArray layout = row.value(1).toByteArray();
@@ -230,7 +234,7 @@ bool ReportDesignerEditor::beginDesign()
         }
     }
     document_ = QFileInfo::exists(layoutPath()) ? TemplateDocument::load(readLayoutFile())
-                                                 : TemplateDocument(blankTemplate(fileName_));
+                                                : TemplateDocument(blankTemplate(fileName_));
     designRows_ = source_.getDataSet(sql_.trimmed());
     return true;
 }

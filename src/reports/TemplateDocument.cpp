@@ -10,13 +10,20 @@ namespace orvane::reports {
 int bandOrder(BandKind kind)
 {
     switch (kind) {
-    case BandKind::Title: return 1;
-    case BandKind::PageHeader: return 0;
-    case BandKind::GroupHeader: return 2;
-    case BandKind::Detail: return 3;
-    case BandKind::GroupFooter: return 4;
-    case BandKind::Summary: return 5;
-    case BandKind::PageFooter: return 6;
+        case BandKind::Title:
+            return 1;
+        case BandKind::PageHeader:
+            return 0;
+        case BandKind::GroupHeader:
+            return 2;
+        case BandKind::Detail:
+            return 3;
+        case BandKind::GroupFooter:
+            return 4;
+        case BandKind::Summary:
+            return 5;
+        case BandKind::PageFooter:
+            return 6;
     }
     return 3;
 }
@@ -24,14 +31,21 @@ int bandOrder(BandKind kind)
 QString bandTitle(const ReportBand& band)
 {
     switch (band.kind) {
-    case BandKind::Title: return QStringLiteral("Title");
-    case BandKind::PageHeader: return QStringLiteral("Page header");
-    case BandKind::GroupHeader: return QStringLiteral("Group header: %1").arg(band.group);
-    case BandKind::Detail:
-        return QStringLiteral("Detail: %1").arg(band.pipeline.isEmpty() ? mainPipelineName() : band.pipeline);
-    case BandKind::GroupFooter: return QStringLiteral("Group footer: %1").arg(band.group);
-    case BandKind::Summary: return QStringLiteral("Summary");
-    case BandKind::PageFooter: return QStringLiteral("Page footer");
+        case BandKind::Title:
+            return QStringLiteral("Title");
+        case BandKind::PageHeader:
+            return QStringLiteral("Page header");
+        case BandKind::GroupHeader:
+            return QStringLiteral("Group header: %1").arg(band.group);
+        case BandKind::Detail:
+            return QStringLiteral("Detail: %1")
+                .arg(band.pipeline.isEmpty() ? mainPipelineName() : band.pipeline);
+        case BandKind::GroupFooter:
+            return QStringLiteral("Group footer: %1").arg(band.group);
+        case BandKind::Summary:
+            return QStringLiteral("Summary");
+        case BandKind::PageFooter:
+            return QStringLiteral("Page footer");
     }
     return {};
 }
@@ -60,7 +74,8 @@ void TemplateDocument::apply(const QString& label, const QString& mergeKey,
     change(report_);
     if (report_ == before)
         return;
-    const bool merge = mergeOpen_ && !mergeKey.isEmpty() && !undo_.empty() && undo_.back().mergeKey == mergeKey;
+    const bool merge =
+        mergeOpen_ && !mergeKey.isEmpty() && !undo_.empty() && undo_.back().mergeKey == mergeKey;
     if (!merge)
         undo_.push_back(Step{label, mergeKey, std::move(before)});
     mergeOpen_ = !mergeKey.isEmpty();
@@ -150,18 +165,30 @@ void TemplateDocument::align(const std::vector<ElementRef>& refs, AlignEdge edge
                 continue;
             ReportElement& e = t.bands[refs[i].band].elements[refs[i].element];
             switch (edge) {
-            case AlignEdge::Left: e.x = anchor.x; break;
-            case AlignEdge::Right: e.x = std::max(0.0, anchor.x + anchor.width - e.width); break;
-            case AlignEdge::Top: e.y = anchor.y; break;
-            case AlignEdge::Bottom: e.y = std::max(0.0, anchor.y + anchor.height - e.height); break;
-            case AlignEdge::HorizontalCenter:
-                e.x = std::max(0.0, anchor.x + (anchor.width - e.width) / 2);
-                break;
-            case AlignEdge::VerticalCenter:
-                e.y = std::max(0.0, anchor.y + (anchor.height - e.height) / 2);
-                break;
-            case AlignEdge::SameWidth: e.width = anchor.width; break;
-            case AlignEdge::SameHeight: e.height = anchor.height; break;
+                case AlignEdge::Left:
+                    e.x = anchor.x;
+                    break;
+                case AlignEdge::Right:
+                    e.x = std::max(0.0, anchor.x + anchor.width - e.width);
+                    break;
+                case AlignEdge::Top:
+                    e.y = anchor.y;
+                    break;
+                case AlignEdge::Bottom:
+                    e.y = std::max(0.0, anchor.y + anchor.height - e.height);
+                    break;
+                case AlignEdge::HorizontalCenter:
+                    e.x = std::max(0.0, anchor.x + (anchor.width - e.width) / 2);
+                    break;
+                case AlignEdge::VerticalCenter:
+                    e.y = std::max(0.0, anchor.y + (anchor.height - e.height) / 2);
+                    break;
+                case AlignEdge::SameWidth:
+                    e.width = anchor.width;
+                    break;
+                case AlignEdge::SameHeight:
+                    e.height = anchor.height;
+                    break;
             }
         }
     });
@@ -175,7 +202,8 @@ int TemplateDocument::addBand(ReportBand band)
         if (bandOrder(report_.bands[i].kind) <= order)
             at = i + 1;
     }
-    apply(QStringLiteral("Add band"), {}, [&](ReportTemplate& t) { t.bands.insert(t.bands.begin() + at, band); });
+    apply(QStringLiteral("Add band"), {},
+          [&](ReportTemplate& t) { t.bands.insert(t.bands.begin() + at, band); });
     return at;
 }
 
@@ -183,7 +211,8 @@ void TemplateDocument::removeBand(int band)
 {
     if (band < 0 || band >= int(report_.bands.size()))
         return;
-    apply(QStringLiteral("Delete band"), {}, [&](ReportTemplate& t) { t.bands.erase(t.bands.begin() + band); });
+    apply(QStringLiteral("Delete band"), {},
+          [&](ReportTemplate& t) { t.bands.erase(t.bands.begin() + band); });
 }
 
 void TemplateDocument::setBand(int band, const ReportBand& value, const QString& label)

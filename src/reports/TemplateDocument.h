@@ -50,7 +50,7 @@ public:
     void nudge(const std::vector<ElementRef>& refs, double dx, double dy);
     void setElement(ElementRef ref, const ReportElement& element, const QString& label);
     void align(const std::vector<ElementRef>& refs, AlignEdge edge);  // to the first of refs
-    int addBand(ReportBand band);  // placed in printing order; its index
+    int addBand(ReportBand band);                                     // placed in printing order; its index
     void removeBand(int band);
     void setBand(int band, const ReportBand& value, const QString& label);
     void setPage(const PageSetup& page);
@@ -81,7 +81,8 @@ private:
         ReportTemplate before;
     };
     ReportElement* mutableElement(ElementRef ref);
-    void apply(const QString& label, const QString& mergeKey, const std::function<void(ReportTemplate&)>& change);
+    void apply(const QString& label, const QString& mergeKey,
+               const std::function<void(ReportTemplate&)>& change);
     void changed();
 
     ReportTemplate report_;
