@@ -1,4 +1,5 @@
 #include "core/data/RecordSet.h"
+#include "reports/ReportFunctions.h"
 #include "reports/ReportLayoutEngine.h"
 #include "reports/ReportPipeline.h"
 #include "reports/ReportRenderer.h"
@@ -55,6 +56,26 @@ RecordSet stockCard(int lines)
     return rows;
 }
 
+// The unit's name as the print path's functions would read it.
+class UnitFunctions : public ReportFunctions {
+public:
+    std::optional<QVariant> call(const QString& name, const QVariantList&) const override
+    {
+        if (name == QLatin1String("HospitalName")) {
+            return QVariant(QStringLiteral("โรงพยาบาลส่งเสริมสุขภาพตำบลบ้านหนองบัว"));
+        }
+        return std::nullopt;
+    }
+};
+
+ReportLayout layOut(const ReportTemplate& layoutTemplate, const ReportData& data)
+{
+    const UnitFunctions functions;
+    ReportLayoutEngine engine(layoutTemplate, data, DateFormatSettings::fromLocale(QLocale(QLocale::Thai)));
+    engine.setFunctions(&functions);
+    return engine.run();
+}
+
 void stockCardToPdf(benchmark::State& state)
 {
     const auto starters = StoredReportFile::readFolder(QStringLiteral(ORVANE_SOURCE_DIR "/schema/reports"));
@@ -69,9 +90,7 @@ void stockCardToPdf(benchmark::State& state)
     const QString pdf = dir.filePath(QStringLiteral("card.pdf"));
     std::size_t pages = 0;
     for (auto _ : state) {
-        const ReportLayout layout =
-            ReportLayoutEngine(layoutTemplate, data, DateFormatSettings::fromLocale(QLocale(QLocale::Thai)))
-                .run();
+        const ReportLayout layout = layOut(layoutTemplate, data);
         ReportRenderer::writePdf(layout, pdf);
         pages = layout.pages.size();
     }
@@ -93,16 +112,14 @@ void stockCardLayoutOnly(benchmark::State& state)
     ReportData data;
     data.bind(mainPipelineName(), rows);
     for (auto _ : state) {
-        benchmark::DoNotOptimize(
-            ReportLayoutEngine(layoutTemplate, data, DateFormatSettings::fromLocale(QLocale(QLocale::Thai)))
-                .run());
+        benchmark::DoNotOptimize(layOut(layoutTemplate, data));
     }
 }
 
 }  // namespace
 
-BENCHMARK(stockCardToPdf)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(stockCardLayoutOnly)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(stockCardToPdf)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(stockCardLayoutOnly)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 // Text layout needs a QGuiApplication; it lives for the whole run.
 int main(int argc, char** argv)
