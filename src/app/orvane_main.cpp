@@ -1,3 +1,4 @@
+#include "OnlineSessionLink.h"
 #include "core/Version.h"
 #include "core/app/Workspace.h"
 #include "core/ui/Application.h"
@@ -6,6 +7,7 @@
 #include "core/ui/QtUiServices.h"
 #include "core/ui/Themes.h"
 #include "core/ui/WindowRegistry.h"
+#include "online/ui/RequisitionWindows.h"
 
 #include <QCommandLineParser>
 #include <QScreen>
@@ -34,6 +36,8 @@ int main(int argc, char* argv[])
                                 orvane::DeploymentSettings::load(), ui);
     orvane::WindowRegistry windows;
     orvane::registerCoreWindows(windows);
+    orvane::registerRequisitionWindows(windows);
+    workspace.setOnline(std::make_unique<orvane::OnlineSessionLink>());
 
     orvane::MainForm mainForm(workspace, windows, ui);
     ui.setParent(&mainForm);

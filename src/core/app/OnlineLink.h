@@ -23,8 +23,11 @@ public:
     virtual DataSource* source() = 0;
     // Trace lines of the data-centre client ("[DW]:" lines); nullptr stops them.
     virtual void setTraceSink(TraceSink* sink) = 0;
-    // The status-bar text of the connection state.
-    virtual QString statusText() const = 0;
+    // The status-bar texts: connection state (DwLabelStatus), user@host:port
+    // (host_ip) and the unit's department (Depertment_idLB).
+    virtual QString connectionText() const = 0;
+    virtual QString hostText() const = 0;
+    virtual QString departmentText() const = 0;
 };
 
 }  // namespace orvane

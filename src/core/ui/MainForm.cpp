@@ -204,11 +204,10 @@ void MainForm::loginSequence()
 
 void MainForm::updateOnlineStatus()
 {
-    const SessionState& session = workspace_.session();
-    status_[QStringLiteral("DwLabelStatus")]->setText(workspace_.online()->statusText());
-    status_[QStringLiteral("host_ip")]->setText(session.dwUser + u'@' + session.dwHost + u':' +
-                                                QString::number(session.dwPort));
-    status_[QStringLiteral("Depertment_idLB")]->setText(QString::number(session.dwDepartmentId));
+    const OnlineLink* online = workspace_.online();
+    status_[QStringLiteral("DwLabelStatus")]->setText(online->connectionText());
+    status_[QStringLiteral("host_ip")]->setText(online->hostText());
+    status_[QStringLiteral("Depertment_idLB")]->setText(online->departmentText());
 }
 
 void MainForm::showHomePage()
