@@ -5,6 +5,7 @@
 #include "reports/ReportError.h"
 #include "reports/ReportLayoutEngine.h"
 #include "reports/ReportPipeline.h"
+#include "reports/ReportRecordSets.h"
 #include "reports/ReportTemplateFormat.h"
 #include "reports/SourceReportFunctions.h"
 #include "reports/StoredReport.h"
@@ -18,17 +19,22 @@ StoredReportPrint::StoredReportPrint(DataSource& source, DateFormatSettings date
 ReportLayout StoredReportPrint::layOut(const StoredReport& report, const QStringList& values,
                                        const std::optional<QStringList>& userParameters)
 {
+    ReportRecordSets recordSets;
+    const SourceReportFunctions functions(source_, userParameters.value_or(values));
+    return layOut(report, values, recordSets, functions);
+}
+
+ReportLayout StoredReportPrint::layOut(const StoredReport& report, const QStringList& values,
+                                       ReportRecordSets& recordSets, const ReportFunctions& functions)
+{
     if (report.templateText.trimmed().isEmpty()) {
         throw ReportError(QStringLiteral("Report %1 has no template").arg(report.name).toStdString());
     }
     const ReportTemplate layout = ReportTemplateFormat::read(report.templateText);
     const BoundStatement statement =
         ParameterBinding::bind(report.sqltext, ParameterEntry::parse(report.sqlparam), values);
-    const RecordSet rows = source_.getDataSet(statement.sql, statement.params);
-    ReportData data;
-    data.bind(mainPipelineName(), rows);
-    const SourceReportFunctions functions(source_, userParameters.value_or(values));
-    ReportLayoutEngine engine(layout, data, dates_);
+    recordSets.main() = source_.getDataSet(statement.sql, statement.params);
+    ReportLayoutEngine engine(layout, recordSets.data(), dates_);
     engine.setFunctions(&functions);
     engine.setEvents(events_);
     ReportLayout result = engine.run();

@@ -14,6 +14,8 @@ class DataSource;
 namespace orvane::reports {
 
 class ReportEvents;
+class ReportFunctions;
+class ReportRecordSets;
 struct StoredReport;
 
 // One print of a stored report over a data source (the local database or
@@ -30,6 +32,10 @@ public:
     // (the values file of the print), the values themselves when not given.
     ReportLayout layOut(const StoredReport& report, const QStringList& values,
                         const std::optional<QStringList>& userParameters = std::nullopt);
+    // The same over the print's record sets (the rows go to "DBPipeline")
+    // with the print path's functions, which may refill the record sets.
+    ReportLayout layOut(const StoredReport& report, const QStringList& values, ReportRecordSets& recordSets,
+                        const ReportFunctions& functions);
 
 private:
     DataSource& source_;

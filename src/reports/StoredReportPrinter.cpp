@@ -4,6 +4,8 @@
 #include "core/util/UiServices.h"
 #include "reports/ReportDialogs.h"
 #include "reports/ReportError.h"
+#include "reports/ReportFunctionLibrary.h"
+#include "reports/ReportRecordSets.h"
 #include "reports/StoredReport.h"
 #include "reports/StoredReportPrint.h"
 
@@ -30,8 +32,10 @@ void writeQuietly(const QString& path, const QByteArray& bytes)
 }  // namespace
 
 StoredReportPrinter::StoredReportPrinter(DataSource& source, UiServices& ui, ReportDialogs& dialogs,
-                                         QDir workFolder, DateFormatSettings dates, bool online)
+                                         QDir workFolder, DateFormatSettings dates, bool online,
+                                         DataSource* local)
     : source_(source),
+      local_(local ? *local : source),
       ui_(ui),
       dialogs_(dialogs),
       work_(std::move(workFolder)),
@@ -136,12 +140,11 @@ void StoredReportPrinter::run(const QString& name, const QString& sqltext,
     if (templateFile.open(QIODevice::ReadOnly)) {
         report.templateText = templateFile.readAll();
     }
-    QStringList fileValues;
-    for (int i = 0; i < 10; ++i) {
-        fileValues << userParameter(i);
-    }
+    ReportRecordSets recordSets;
+    const ReportFunctionLibrary functions({source_, local_, ui_, dialogs_, recordSets,
+                                           [this](int i) { return userParameter(i); }, dates_, online_});
     StoredReportPrint print(source_, dates_);
-    const ReportLayout layout = print.layOut(report, shown, fileValues);
+    const ReportLayout layout = print.layOut(report, shown, recordSets, functions);
     dialogs_.preview(layout);
 }
 

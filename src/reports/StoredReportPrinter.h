@@ -31,11 +31,13 @@ struct PrintWindowState {
 // source of one path (local, or the data-centre server when `online`). The
 // working files (HDC-Report.RTM, HDC-Report.SQL, HDC-Script.PAS,
 // HDC-Script.DFM, HDC-param.txt) go to `workFolder`, the user's temporary
-// folder. The source, ui and dialogs must outlive the printer.
+// folder. Template code and expressions get the 42 report functions of the
+// path (GetSQLSubQueryData reads `local`, the source itself when not given).
+// The sources, ui and dialogs must outlive the printer.
 class StoredReportPrinter {
 public:
     StoredReportPrinter(DataSource& source, UiServices& ui, ReportDialogs& dialogs, QDir workFolder,
-                        DateFormatSettings dates, bool online = false);
+                        DateFormatSettings dates, bool online = false, DataSource* local = nullptr);
 
     // The count check of ShowReport and PrintReportWithValues: false, with the
     // message "Report <name> Not found !!!!" CR "Please contact system
@@ -73,6 +75,7 @@ private:
              const QStringList& values);
 
     DataSource& source_;
+    DataSource& local_;
     UiServices& ui_;
     ReportDialogs& dialogs_;
     QDir work_;
