@@ -1,0 +1,127 @@
+// orvane-dw against the private MariaDB, on loopback: one-row round trip
+// (median and 99th percentile), a 100,000-row result through the server
+// against the same query through LocalSource, and requests per second with
+// 32 concurrent clients.
+#include "../tests/online/DwServerProcess.h"
+#include "TestDatabase.h"
+#include "core/db/MysqlSession.h"
+#include "core/source/LocalSource.h"
+#include "online/DwSource.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <atomic>
+#include <thread>
+
+using namespace orvane;
+
+namespace {
+
+constexpr char kBigQuery[] = "select * from bench_rows";
+
+struct Fixture {
+    test::TestDatabase db{"dwbench"};
+    std::unique_ptr<test::DwServerProcess> server;
+
+    Fixture()
+    {
+        db.runSql(
+            "create table bench_rows (id int primary key, icode varchar(7), name varchar(100), qty int, "
+            "price double, cost decimal(12,2), received date, stamp datetime, lot varchar(20), note text, "
+            "flag char(1), big bigint) engine=InnoDB default charset=tis620;"
+            "insert into bench_rows select seq, lpad(seq mod 5000, 7, '1'), concat('พาราเซตามอล 500 มก. ', "
+            "seq), "
+            "seq mod 97, seq / 7, seq / 3, date '2024-01-01' + interval (seq mod 365) day, "
+            "timestamp '2024-01-01 08:00:00' + interval seq second, concat('LOT', seq mod 100), "
+            "'หมายเหตุ', 'Y', seq * 1000 from seq_1_to_100000;");
+        server = std::make_unique<test::DwServerProcess>(db, nlohmann::json{{"sessions", 40}});
+    }
+};
+
+Fixture& fixture()
+{
+    static Fixture f;
+    return f;
+}
+
+void oneRowRoundTrip(benchmark::State& state)
+{
+    DwSource dw(fixture().server->endpoint());
+    dw.connect();
+    std::vector<double> micros;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(dw.getDataSet("select id, name from bench_rows where id=?", {qint64(42)}));
+        micros.push_back(
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+    }
+    std::sort(micros.begin(), micros.end());
+    state.counters["median_us"] = micros[micros.size() / 2];
+    state.counters["p99_us"] = micros[std::min(micros.size() - 1, micros.size() * 99 / 100)];
+}
+BENCHMARK(oneRowRoundTrip)->Iterations(2000)->Unit(benchmark::kMicrosecond);
+
+void rows100kThroughDw(benchmark::State& state)
+{
+    DwSource dw(fixture().server->endpoint());
+    dw.connect();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(dw.getDataSet(kBigQuery).rowCount());
+    state.counters["rows"] = 100000;
+}
+BENCHMARK(rows100kThroughDw)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+void rows100kLocal(benchmark::State& state)
+{
+    const auto& server = fixture().db.server();
+    MysqlSession session;
+    session.open(MysqlParams{QString::fromStdString(server.host), server.port,
+                             QString::fromStdString(server.user), QString::fromStdString(server.password),
+                             QString::fromStdString(fixture().db.name())});
+    LocalSource local(session);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(local.getDataSet(kBigQuery).rowCount());
+    state.counters["rows"] = 100000;
+}
+BENCHMARK(rows100kLocal)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+void requestsWith32Clients(benchmark::State& state)
+{
+    constexpr int kClients = 32;
+    for (auto _ : state) {
+        std::atomic<long> requests{0};
+        std::atomic<int> ready{0};
+        std::atomic<bool> go{false};
+        std::atomic<bool> stop{false};
+        std::vector<std::thread> clients;
+        for (int c = 0; c < kClients; ++c) {
+            clients.emplace_back([&, c] {
+                DwSource dw(fixture().server->endpoint());
+                dw.connect();
+                ++ready;
+                while (!go)
+                    std::this_thread::yield();
+                while (!stop) {
+                    dw.getDataSet("select id, name from bench_rows where id=?", {qint64(c * 100 + 1)});
+                    ++requests;
+                }
+            });
+        }
+        while (ready < kClients)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        const auto start = std::chrono::steady_clock::now();
+        go = true;
+        std::this_thread::sleep_for(std::chrono::seconds(5));
+        const long counted = requests.load();
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        stop = true;
+        for (auto& client : clients)
+            client.join();
+        state.counters["requests_per_s"] = double(counted) / seconds;
+    }
+}
+BENCHMARK(requestsWith32Clients)->Iterations(1)->Unit(benchmark::kSecond);
+
+}  // namespace
