@@ -52,6 +52,7 @@ DwServer::DwServer(DwConfig config)
     }
     const int workers = config_.maxSessions + kSpareWorkers;
     http_->new_task_queue = [workers] { return new httplib::ThreadPool(std::size_t(workers)); };
+    http_->set_tcp_nodelay(true);  // a reply's header and body leave at once
     http_->set_payload_max_length(config_.maxRequestBytes);
     http_->set_read_timeout(std::chrono::seconds(60));
     http_->set_write_timeout(std::chrono::seconds(60));

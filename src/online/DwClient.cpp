@@ -22,6 +22,7 @@ DwClient::DwClient(DwEndpoint endpoint) : endpoint_(std::move(endpoint))
     http_ = std::make_unique<httplib::Client>(scheme + dw::utf8(endpoint_.hostName()) + ":" +
                                               std::to_string(endpoint_.port));
     http_->set_keep_alive(true);
+    http_->set_tcp_nodelay(true);  // a request's header and body leave at once
     http_->set_connection_timeout(endpoint_.connectTimeout);
     http_->set_read_timeout(endpoint_.readTimeout);
     http_->set_write_timeout(endpoint_.readTimeout);
