@@ -252,6 +252,10 @@ private:
         }
         BuiltBand b = build(band);
         if (!b.visible) {
+            // Sums and counts run over the rows that print.
+            if (accumulating) {
+                accumulate(accumulatePipeline, -1);
+            }
             return;
         }
         if (y_ + b.height + keepWith > bodyBottom() + kTolerance && !bodyEmpty_) {

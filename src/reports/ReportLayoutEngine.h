@@ -23,8 +23,9 @@ class ReportFunctions;
 //   header is kept with its first row;
 // - word-wrapped texts stretch their band, and the elements that reach the
 //   bottom of the band (the cells of a table row) stretch with it;
-// - sums and counts run over the detail rows and restart with their group,
-//   with each page ("Page") or never;
+// - sums and counts run over the detail rows that print (a band hidden by
+//   its handler does not count) and restart with their group, with each
+//   page ("Page") or never;
 // - page numbers: "{page}" and "{pages}" in a page number's text
 //   ("หน้า {page}/{pages}" when it has none).
 // The template, data, functions and events must outlive the engine.

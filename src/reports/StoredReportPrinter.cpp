@@ -6,6 +6,7 @@
 #include "reports/ReportError.h"
 #include "reports/ReportFunctionLibrary.h"
 #include "reports/ReportRecordSets.h"
+#include "reports/ScriptReportEvents.h"
 #include "reports/StoredReport.h"
 #include "reports/StoredReportPrint.h"
 
@@ -143,7 +144,9 @@ void StoredReportPrinter::run(const QString& name, const QString& sqltext,
     ReportRecordSets recordSets;
     const ReportFunctionLibrary functions({source_, local_, ui_, dialogs_, recordSets,
                                            [this](int i) { return userParameter(i); }, dates_, online_});
+    ScriptReportEvents events(&ui_, &functions);
     StoredReportPrint print(source_, dates_);
+    print.setEvents(&events);
     const ReportLayout layout = print.layOut(report, shown, recordSets, functions);
     dialogs_.preview(layout);
 }

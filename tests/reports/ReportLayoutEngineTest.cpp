@@ -199,7 +199,7 @@ TEST(ReportLayoutEngine, beforePrintHandlerCanHideABand)
     EXPECT_EQ(events.loaded, t.code);
     EXPECT_EQ(events.calls.size(), 4);
     EXPECT_EQ(countLinesStartingWith(lines, QStringLiteral("รายการ")), 2);
-    EXPECT_TRUE(lines.contains(QStringLiteral("รวมทั้งสิ้น 15.00")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("รวมทั้งสิ้น 6.00")));
 }
 
 TEST(ReportLayoutEngine, faultyExpressionStopsTheLayoutNamingThePosition)
