@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QProcess>
+#include <QTemporaryDir>
+
 #include <atomic>
 #include <thread>
 
@@ -124,4 +127,30 @@ TEST_F(DwServerLifecycleTest, stopSignalEndsTheServerAndKeepsCommittedWork)
     DwSource dw(restarted.endpoint());
     EXPECT_EQ(1, dw.sqlInteger("select count(*) from dw_note"));
     EXPECT_EQ(1, dw.sqlInteger("select id from dw_note"));
+}
+
+TEST_F(DwServerLifecycleTest, servesOverTlsToAClientThatTrustsItsCertificate)
+{
+    QTemporaryDir dir;
+    const QString cert = dir.filePath(QStringLiteral("dw.crt"));
+    const QString key = dir.filePath(QStringLiteral("dw.key"));
+    ASSERT_EQ(0, QProcess::execute(
+                     QStringLiteral("openssl"),
+                     {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "1", "-subj", "/CN=127.0.0.1",
+                      "-addext", "subjectAltName=IP:127.0.0.1", "-keyout", key, "-out", cert}));
+    test::DwServerProcess server(db, {}, {{"certificate", cert.toStdString()}, {"key", key.toStdString()}});
+    DwEndpoint endpoint = server.endpoint();
+    endpoint.host = QStringLiteral("https://127.0.0.1");
+    endpoint.caFile = cert;
+    DwSource dw(endpoint);
+    EXPECT_EQ(QStringLiteral("ผ่าน TLS"), dw.echo(QStringLiteral("ผ่าน TLS")));
+
+    DwEndpoint untrusted = endpoint;
+    untrusted.caFile.clear();
+    DwSource stranger(untrusted);
+    EXPECT_THROW(stranger.echo(QStringLiteral("x")), DatabaseError);
+
+    DwEndpoint plain = server.endpoint();
+    DwSource cleartext(plain);
+    EXPECT_THROW(cleartext.echo(QStringLiteral("x")), DatabaseError);
 }

@@ -22,8 +22,10 @@ public:
     static constexpr const char* kUser = "unit01";
     static constexpr const char* kPassword = "s3cret-ผ่าน";
 
-    // `limits` go into the configuration's "limits" object as given.
-    explicit DwServerProcess(const TestDatabase& db, const nlohmann::json& limits = {})
+    // `limits` go into the configuration's "limits" object as given; `tls`
+    // (certificate and key paths) makes it serve HTTPS only.
+    explicit DwServerProcess(const TestDatabase& db, const nlohmann::json& limits = {},
+                             const nlohmann::json& tls = {})
     {
         if (!dir_.isValid())
             throw std::runtime_error("no temporary folder");
@@ -37,6 +39,8 @@ public:
                               {"users_file", "users.json"},
                               {"audit_log", "audit.log"},
                               {"limits", limits.is_null() ? nlohmann::json::object() : limits}};
+        if (!tls.is_null())
+            config["tls"] = tls;
         writeFile("dw.json", config.dump(2));
         addUser(kUser, kPassword);
         process_.setProgram(program());
