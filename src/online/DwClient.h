@@ -51,6 +51,9 @@ public:
     void setTransactionOpen(bool open) { transactionOpen_ = open; }
     bool transactionOpen() const { return transactionOpen_; }
     void setChosenDatabase(const QString& name) { chosenDatabase_ = name; }
+    // Forgets the server session without ending it (the server expires it
+    // and rolls back what it holds); the next call signs in anew.
+    void abandonSession() { token_.clear(); }
 
 private:
     struct Reply {

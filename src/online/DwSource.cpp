@@ -153,7 +153,14 @@ void DwSource::rollback()
     if (!client_.transactionOpen())
         return;
     client_.setTransactionOpen(false);
-    client_.call("DW_Rollback", json::object());
+    try {
+        client_.call("DW_Rollback", json::object());
+    } catch (const DatabaseError&) {
+        // The server could not be told: leave it the session, whose expiry
+        // rolls the transaction back, rather than meet it again half-done.
+        client_.abandonSession();
+        throw;
+    }
 }
 
 bool DwSource::acquireLocks(const QStringList& names, std::chrono::seconds timeout)
