@@ -39,6 +39,7 @@ void DwPrList::chooseDepartment(const QString& name)
 
 RecordSet& DwPrList::show(const QDate& from, const QDate& to)
 {
+    // Dates go as ISO text: the server compares them as dates either way.
     requisitions_ = dw_.getDataSet(
         QStringLiteral(
             "select r.*,w.warehouse_name,d.department_name,\"\" as receive from ds_subrequisition r"
@@ -46,7 +47,7 @@ RecordSet& DwPrList::show(const QDate& from, const QDate& to)
             " left join stock_department d on d.department_id=r.department_id"
             " where r.department_id=? and date(r.ds_subrequisition_date) between ? and ?"
             " order by r.ds_subrequisition_date,r.ds_subrequisition_id"),
-        {departmentId_, from, to});
+        {departmentId_, from.toString(Qt::ISODate), to.toString(Qt::ISODate)});
     return requisitions_;
 }
 

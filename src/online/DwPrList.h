@@ -37,6 +37,7 @@ public:
     // with warehouse_name and department_name.
     RecordSet& show(const QDate& from, const QDate& to);
     RecordSet& requisitions() { return requisitions_; }
+    const RecordSet& requisitions() const { return requisitions_; }
     // The lines of one requisition.
     RecordSet& showLines(qint64 requisitionId);
     RecordSet& lines() { return lines_; }

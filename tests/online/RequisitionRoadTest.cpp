@@ -67,10 +67,6 @@ TEST(RequisitionRoad, unitSetsUpItemsRequestsAndTheHospitalIssuesAgainstTheRequi
     session.dwDepartmentId = 12;
     test::ScriptedUi ui;
 
-    struct Dump {
-        test::DwServerProcess& s;
-        ~Dump() { fprintf(stderr, "%s\n", s.auditLog().right(3000).toUtf8().constData()); }
-    } dump{server};
     DwProductSubStockConfig setup(dw, session, ui);
     setup.open();
     setup.updateActiveProducts(false);

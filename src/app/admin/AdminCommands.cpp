@@ -3,6 +3,7 @@
 #include "DbCommands.h"
 #include "DemoCommand.h"
 #include "DwCommands.h"
+#include "HospitalCommands.h"
 #include "ReportCommands.h"
 #include "SettingsCommands.h"
 
@@ -40,6 +41,7 @@ const std::vector<AdminCommand>& adminCommands()
         {"access", "access LOGIN RIGHT", runAccess},
         {"report", "report NAME [--value V]... --pdf OUT.pdf [--db NAME]", runReport},
         {"report-load", "report-load FILE|FOLDER... [--db NAME]", runReportLoad},
+        {"hospital", "hospital accept-requisition ID [--issue] [--staff NAME] [--db NAME]", runHospital},
     };
     return commands;
 }

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "online/DwPrListEditor.h"
+
+#include <QDialog>
+
+class QCheckBox;
+class QLineEdit;
+
+namespace orvane {
+
+class BuddhistDateEdit;
+class LookupCombo;
+class RecordSetGrid;
+
+// The requisition editor window: lays out the header, the lines and the
+// buttons over a DwPrListEditor and forwards the user's actions to it.
+class DwPrListEditForm : public QDialog {
+    Q_OBJECT
+public:
+    // requisitionId 0 opens a new requisition of the department.
+    DwPrListEditForm(DataSource& dw, DataSource& local, const SessionState& session, UiServices& ui,
+                     qint64 departmentId, qint64 requisitionId, QWidget* parent = nullptr);
+
+    DwPrListEditor& editor() { return editor_; }
+
+private:
+    void showHeader();
+    void pickItem();
+    void onSave();
+
+    DataSource& dw_;
+    DwPrListEditor editor_;
+    QLineEdit* docNo_;
+    BuddhistDateEdit* date_;
+    BuddhistDateEdit* useDate_;
+    LookupCombo* store_;
+    RecordSetGrid* grid_;
+    QCheckBox* approve_;
+};
+
+}  // namespace orvane

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "core/ui/PopupPicker.h"
+#include "online/DwProductSubSelect.h"
+
+class QCheckBox;
+
+namespace orvane {
+
+// The sub-stock item picker: a department's items by display name.
+class DwProductSubSelectForm : public PopupPicker {
+    Q_OBJECT
+public:
+    DwProductSubSelectForm(DataSource& dw, qint64 departmentId, QWidget* parent = nullptr);
+
+    QString icode() const { return chosenKey(); }
+
+private:
+    DwProductSubSelect select_;
+    qint64 departmentId_;
+    QCheckBox* all_ = nullptr;
+};
+
+}  // namespace orvane

@@ -1,0 +1,215 @@
+#include "online/ui/dwSubProductConfigEditForm.h"
+
+#include "core/ui/FormHeader.h"
+#include "online/ui/DwProductMainSelectForm.h"
+#include "online/ui/ProductSelectForm.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+namespace orvane {
+
+namespace {
+
+QSpinBox* numberBox(QWidget* parent)
+{
+    auto* box = new QSpinBox(parent);
+    box->setRange(0, 99'999'999);
+    box->setGroupSeparatorShown(true);
+    return box;
+}
+
+QHBoxLayout* row(std::initializer_list<QWidget*> widgets)
+{
+    auto* layout = new QHBoxLayout;
+    for (QWidget* w : widgets)
+        layout->addWidget(w);
+    return layout;
+}
+
+}  // namespace
+
+dwSubProductConfigEditForm::dwSubProductConfigEditForm(DataSource& dw, DataSource& local, UiServices& ui,
+                                                       qint64 departmentId, const QString& icode,
+                                                       QWidget* parent)
+    : QDialog(parent),
+      dw_(dw),
+      local_(local),
+      editor_(dw, local, ui),
+      icode_(new QLineEdit(this)),
+      makeCode_(new QPushButton(QStringLiteral("สร้างรหัส"), this)),
+      name_(new QLineEdit(this)),
+      units_(new QLineEdit(this)),
+      packName_(new QLineEdit(this)),
+      packQty_(numberBox(this)),
+      qtyPerPack_(numberBox(this)),
+      packRatio_(numberBox(this)),
+      strength_(new QLineEdit(this)),
+      dosageForm_(new QLineEdit(this)),
+      group_(new QComboBox(this)),
+      itemMax_(numberBox(this)),
+      itemMin_(numberBox(this)),
+      inUse_(new QCheckBox(QStringLiteral("เปิดใช้งานในระบบคลังย่อย"), this)),
+      copyPanel_(new QGroupBox(QStringLiteral("เลือกสำเนาจากคลังใหญ่อื่นๆ "), this)),
+      store_(new QComboBox(this)),
+      pcuIcode_(new QLineEdit(this)),
+      pcuName_(new QLabel(this))
+{
+    setWindowTitle(QStringLiteral("DwSubProductConfigEditForm"));
+    editor_.open(departmentId, icode);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(makeFormHeader(QStringLiteral("กำหนดค่าสินค่า"), this));
+    auto* form = new QFormLayout;
+    icode_->setMaxLength(7);
+    form->addRow(QStringLiteral("รหัสสินค้า"), row({icode_, makeCode_}));
+    form->addRow(QStringLiteral("ฃื่อ"), name_);
+    form->addRow(QStringLiteral("หน่วยนับ"), units_);
+    form->addRow(QStringLiteral("ชื่อหน่วยบรรจุ"), packName_);
+    form->addRow(QStringLiteral("จำนวนจ่ายครั้งละ"), packQty_);
+    form->addRow(QStringLiteral("จำนวนย่อยภายใน1หน่วยบรรจุ"), qtyPerPack_);
+    auto* ratio = new QPushButton(QStringLiteral("..."), this);
+    form->addRow(QStringLiteral("ยอดที่จ่ายได้ต่อ หนึ่งหน่วยบรรจุ"), row({packRatio_, ratio}));
+    form->addRow(QStringLiteral("ความแรง"), strength_);
+    form->addRow(QStringLiteral("Dosage Form"), dosageForm_);
+    auto* department = new QLineEdit(QString::number(departmentId), this);
+    department->setReadOnly(true);
+    form->addRow(QStringLiteral("สินค้าของคลังย่อย"), department);
+    form->addRow(QStringLiteral("กลุ่ม"), group_);
+    form->addRow(QStringLiteral("เตือนถ้ามากกว่า"), itemMax_);
+    form->addRow(QStringLiteral("เตือนถ้าน้อยกว่า"), itemMin_);
+    form->addRow(QString(), inUse_);
+    layout->addLayout(form);
+
+    auto* copyLayout = new QHBoxLayout(copyPanel_);
+    store_->addItems(editor_.warehouseNames());
+    auto* copy = new QPushButton(QStringLiteral("..."), copyPanel_);
+    copyLayout->addWidget(new QLabel(QStringLiteral("คลัง"), copyPanel_));
+    copyLayout->addWidget(store_, 1);
+    copyLayout->addWidget(copy);
+    layout->addWidget(copyPanel_);
+
+    auto* pcu = new QGroupBox(QStringLiteral("จับคู่รหัส PCU ICODE"), this);
+    auto* pcuLayout = new QHBoxLayout(pcu);
+    auto* pcuPick = new QPushButton(QStringLiteral("..."), pcu);
+    pcuLayout->addWidget(new QLabel(QStringLiteral("รหัส"), pcu));
+    pcuLayout->addWidget(pcuIcode_);
+    pcuLayout->addWidget(pcuPick);
+    pcuLayout->addWidget(pcuName_, 1);
+    layout->addWidget(pcu);
+
+    auto* save = new QPushButton(QStringLiteral("บันทึกรายการ"), this);
+    auto* close = new QPushButton(QStringLiteral("ปิด"), this);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(save);
+    buttons->addWidget(close);
+    layout->addLayout(buttons);
+
+    const RecordSet& groups = editor_.groups();
+    group_->addItem(QString(), QVariant());
+    for (int r = 0; r < groups.rowCount(); ++r)
+        group_->addItem(groups.valueAt(r, 1).toString(), groups.valueAt(r, 0));
+    showItem();
+
+    connect(makeCode_, &QPushButton::clicked, this, [this] {
+        takeFields();
+        icode_->setText(editor_.makeCode());
+    });
+    connect(ratio, &QPushButton::clicked, this, [this] {
+        takeFields();
+        packRatio_->setValue(editor_.computePackRatio());
+    });
+    connect(copy, &QPushButton::clicked, this, &dwSubProductConfigEditForm::copyFromStore);
+    connect(pcuPick, &QPushButton::clicked, this, &dwSubProductConfigEditForm::matchPcu);
+    connect(save, &QPushButton::clicked, this, [this] {
+        takeFields();
+        editor_.save();
+        accept();
+    });
+    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void dwSubProductConfigEditForm::lockExisting(bool lockIcode)
+{
+    icode_->setReadOnly(lockIcode);
+    makeCode_->setEnabled(false);
+    copyPanel_->hide();
+}
+
+void dwSubProductConfigEditForm::showItem()
+{
+    RecordSet& item = editor_.item();
+    icode_->setText(item.value(u"icode").toString());
+    name_->setText(item.value(u"name").toString());
+    units_->setText(item.value(u"units").toString());
+    packName_->setText(item.value(u"pack_name").toString());
+    packQty_->setValue(item.value(u"packqty").toInt());
+    qtyPerPack_->setValue(item.value(u"qty_per_pack").toInt());
+    packRatio_->setValue(item.value(u"pack_ratio").toInt());
+    strength_->setText(item.value(u"strength").toString());
+    dosageForm_->setText(item.value(u"dosageform").toString());
+    group_->setCurrentIndex(std::max(0, group_->findData(item.value(u"sub_drugtype_code"))));
+    itemMax_->setValue(item.value(u"item_max").toInt());
+    itemMin_->setValue(item.value(u"item_min").toInt());
+    inUse_->setChecked(item.value(u"istatus").toString() == QLatin1String("Y"));
+    pcuIcode_->setText(item.value(u"pcu_icode").toString());
+    pcuName_->setText(editor_.pcuLabel());
+}
+
+void dwSubProductConfigEditForm::takeFields()
+{
+    RecordSet& item = editor_.item();
+    if (item.state() == RecordSet::State::Browse)
+        item.edit();
+    item.setValue(u"icode", icode_->text());
+    item.setValue(u"name", name_->text());
+    item.setValue(u"units", units_->text());
+    item.setValue(u"pack_name", packName_->text());
+    item.setValue(u"packqty", packQty_->value());
+    item.setValue(u"qty_per_pack", qtyPerPack_->value());
+    item.setValue(u"pack_ratio", packRatio_->value());
+    item.setValue(u"strength", strength_->text());
+    item.setValue(u"dosageform", dosageForm_->text());
+    item.setValue(u"sub_drugtype_code", group_->currentData());
+    item.setValue(u"item_max", itemMax_->value());
+    item.setValue(u"item_min", itemMin_->value());
+    item.setValue(u"istatus", inUse_->isChecked() ? QStringLiteral("Y") : QStringLiteral("N"));
+    item.setValue(u"pcu_icode", pcuIcode_->text());
+    item.post();
+}
+
+void dwSubProductConfigEditForm::copyFromStore()
+{
+    const qint64 store = editor_.storeForCopy(store_->currentText());
+    if (store == 0)
+        return;
+    takeFields();
+    DwProductMainSelectForm picker(dw_, store, false, false, this);
+    picker.setInitialText(icode_->text());
+    picker.placeAt(*icode_);
+    picker.exec();
+    editor_.copyFromStoreItem(store, {picker.icode(), picker.name()});
+    showItem();
+}
+
+void dwSubProductConfigEditForm::matchPcu()
+{
+    takeFields();
+    ProductSelectForm picker(local_, this);
+    picker.setInitialText(pcuName_->text());
+    picker.placeAt(*pcuIcode_);
+    picker.exec();
+    editor_.matchPcuCode({picker.icode(), picker.name()});
+    showItem();
+}
+
+}  // namespace orvane
