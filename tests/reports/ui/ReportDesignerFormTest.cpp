@@ -1,0 +1,121 @@
+#include "LocalDatabase.h"
+#include "ScriptedUi.h"
+#include "reports/StoredReportFile.h"
+#include "reports/ui/ReportDesignerForm.h"
+#include "reports/ui/designer/DesignCanvas.h"
+#include "reports/ui/designer/ReportLayoutDesigner.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTextEdit>
+
+#include <gtest/gtest.h>
+
+namespace orvane::reports {
+namespace {
+
+class WidgetEnvironment : public testing::Environment {
+public:
+    void SetUp() override
+    {
+        if (qgetenv("QT_QPA_PLATFORM").isEmpty())
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        app_ = std::make_unique<QApplication>(argc_, argv_);
+    }
+    void TearDown() override { app_.reset(); }
+
+private:
+    int argc_ = 1;
+    char name_[16] = "designer";
+    char* argv_[2] = {name_, nullptr};
+    std::unique_ptr<QApplication> app_;
+};
+
+testing::Environment* const kEnvironment = testing::AddGlobalTestEnvironment(new WidgetEnvironment);
+
+// Where a look at the windows is wanted (scripts or a developer), they are
+// written there as PNG files.
+void keepPicture(QWidget& widget, const QString& name)
+{
+    const QString folder = qEnvironmentVariable("ORVANE_SCREENSHOT_DIR");
+    if (!folder.isEmpty())
+        widget.grab().save(QDir(folder).filePath(name));
+}
+
+class ReportDesignerFormTest : public testing::Test {
+protected:
+    ReportDesignerFormTest()
+    {
+        db.source().getDataSet(QStringLiteral("delete from reporttemplate"));
+        const QString folder = QStringLiteral(ORVANE_SOURCE_DIR "/schema/reports");
+        for (const StoredReport& r : StoredReportFile::readFolder(folder)) {
+            if (r.name == QLatin1String("CUSTOM-ORVANE1-RECEIPTS"))
+                r.save(db.source());
+        }
+    }
+
+    orvane::test::LocalDatabase db{true};
+    orvane::test::ScriptedUi ui;
+    QTemporaryDir client;
+    QTemporaryDir work;
+};
+
+void type(QWidget* widget, Qt::Key key, const QString& text)
+{
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(widget, &press);
+}
+
+TEST_F(ReportDesignerFormTest, MarkingNeedsASelectionAndTypingEmptiesTheParameterList)
+{
+    ReportDesignerForm form(db.source(), ui, QDir(client.path()), QDir(work.path()), false);
+    form.show();
+    QApplication::setActiveWindow(&form);
+    form.setSearchText(QStringLiteral("ORVANE1"));
+    form.search();
+    form.chooseReport(QStringLiteral("CUSTOM-ORVANE1-RECEIPTS"));
+    ASSERT_GT(form.parameterList()->rowCount(), 0);
+    keepPicture(form, QStringLiteral("report-designer-form.png"));
+
+    QTextEdit* sql = form.sqlEditor();
+    sql->setFocus();
+    QTextCursor caret = sql->textCursor();
+    caret.setPosition(0);
+    sql->setTextCursor(caret);
+    EXPECT_FALSE(form.addParameterButton()->isEnabled());
+    caret.setPosition(6, QTextCursor::KeepAnchor);
+    sql->setTextCursor(caret);
+    if (sql->hasFocus())
+        EXPECT_TRUE(form.addParameterButton()->isEnabled());
+
+    type(sql, Qt::Key_X, QStringLiteral("x"));
+    EXPECT_EQ(form.parameterList()->rowCount(), 0);
+    EXPECT_TRUE(form.editor().parameters().empty());
+    EXPECT_TRUE(form.editor().sqlText().startsWith(QStringLiteral("x")));
+}
+
+TEST_F(ReportDesignerFormTest, TheDesignerOpensAStarterReportWithItsBandsAndFields)
+{
+    ReportDesignerForm form(db.source(), ui, QDir(client.path()), QDir(work.path()), false);
+    form.chooseReport(QStringLiteral("CUSTOM-ORVANE1-RECEIPTS"));
+    ASSERT_TRUE(form.editor().beginDesign());
+    ASSERT_FALSE(form.editor().document().report().bands.empty());
+    ReportLayoutDesigner designer(form.editor().document(), &form.editor().designRows(), {});
+    designer.resize(1366, 768);
+    designer.show();
+    designer.canvas()->select({ElementRef{0, 0}});
+    keepPicture(designer, QStringLiteral("report-layout-designer.png"));
+
+    const ReportTemplate before = form.editor().document().report();
+    QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+    QCoreApplication::sendEvent(designer.canvas(), &right);
+    EXPECT_NE(form.editor().document().report(), before);
+    form.editor().document().undo();
+    EXPECT_EQ(form.editor().document().report(), before);
+}
+
+}  // namespace
+}  // namespace orvane::reports
