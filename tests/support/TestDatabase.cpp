@@ -1,5 +1,7 @@
 #include "TestDatabase.h"
 
+#include "core/db/SchemaFiles.h"
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -104,35 +106,11 @@ void TestDatabase::runSqlFile(const std::filesystem::path& file) const
     runSql(text.str());
 }
 
-namespace {
-std::vector<std::filesystem::path> sqlFiles(const std::filesystem::path& folder)
-{
-    std::vector<std::filesystem::path> files;
-    if (!std::filesystem::is_directory(folder))
-        return files;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        if (entry.is_regular_file() && entry.path().extension() == ".sql")
-            files.push_back(entry.path());
-    }
-    std::sort(files.begin(), files.end());
-    return files;
-}
-}  // namespace
-
 void TestDatabase::applySchema(bool hisFixture) const
 {
-    const auto schema = sourceDir() / "schema";
-    std::vector<std::filesystem::path> files{schema / "his" / "base.sql"};
-    for (const auto& folder : {schema / "system", schema / "system" / "data"}) {
-        const auto found = sqlFiles(folder);
-        files.insert(files.end(), found.begin(), found.end());
-    }
-    if (hisFixture) {
-        for (const auto& file : sqlFiles(schema / "his")) {
-            if (file.filename() != "base.sql")
-                files.push_back(file);
-        }
-    }
+    SchemaSelection selection;
+    selection.hisFixture = hisFixture;
+    const auto files = schemaFiles(sourceDir() / "schema", selection);
     // One connection and one round trip: a suite's database is ready fast.
     std::string statements;
     for (const auto& file : files) {

@@ -2,10 +2,10 @@
 
 #include "AdminDatabase.h"
 
+#include "core/db/SchemaFiles.h"
 #include "core/source/LocalSource.h"
 #include "stock/LedgerVerifier.h"
 
-#include <algorithm>
 #include <iostream>
 #include <stdexcept>
 #include <vector>
@@ -13,19 +13,6 @@
 namespace orvane::admin {
 
 namespace {
-
-std::vector<std::filesystem::path> sqlFilesIn(const std::filesystem::path& folder)
-{
-    std::vector<std::filesystem::path> files;
-    if (!std::filesystem::is_directory(folder))
-        return files;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        if (entry.is_regular_file() && entry.path().extension() == ".sql")
-            files.push_back(entry.path());
-    }
-    std::sort(files.begin(), files.end());
-    return files;
-}
 
 int createDatabase(Args args)
 {
@@ -56,25 +43,7 @@ int applySchema(Args args)
         throw std::runtime_error("unexpected argument: " + args[0]);
     MysqlSession session;
     session.open(params);
-    const auto schema = schemaDir();
-    std::vector<std::filesystem::path> files{schema / "his" / "base.sql"};
-    for (const auto& folder : {schema / "system", schema / "system" / "data"}) {
-        const auto found = sqlFilesIn(folder);
-        files.insert(files.end(), found.begin(), found.end());
-    }
-    if (hisFixture) {
-        for (const auto& file : sqlFilesIn(schema / "his"))
-            if (file.filename() != "base.sql")
-                files.push_back(file);
-    }
-    if (dataCentre) {
-        const auto found = sqlFilesIn(schema / "dw");
-        files.insert(files.end(), found.begin(), found.end());
-    }
-    if (portal) {
-        const auto found = sqlFilesIn(schema / "portal");
-        files.insert(files.end(), found.begin(), found.end());
-    }
+    const auto files = schemaFiles(schemaDir(), SchemaSelection{hisFixture, dataCentre, portal});
     for (const auto& file : files)
         runSqlFile(session, file);
     return 0;
