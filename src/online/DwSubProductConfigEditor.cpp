@@ -24,6 +24,8 @@ void DwSubProductConfigEditor::open(qint64 departmentId, const QString& icode)
     warehouseNames_.clear();
     for (int r = 0; r < warehouses_.rowCount(); ++r)
         warehouseNames_ << warehouses_.valueAt(r, 1).toString();
+    departmentName_ = dw_.sqlString(
+        QStringLiteral("select department_name from stock_department where department_id=?"), {departmentId});
     groups_ = dw_.getDataSet(QStringLiteral("select sub_drugtype_code,name from ds_subdrugtype"
                                             " where department_id=? order by sub_drugtype_code"),
                              {departmentId});

@@ -31,6 +31,7 @@ public:
     RecordSet& item() { return item_; }
     bool isNew() const { return isNew_; }
     const QStringList& warehouseNames() const { return warehouseNames_; }
+    const QString& departmentName() const { return departmentName_; }
     const RecordSet& groups() const { return groups_; }
     // The name of the local item whose main_icode is the item's pcu_icode.
     const QString& pcuLabel() const { return pcuLabel_; }
@@ -72,6 +73,7 @@ private:
     RecordSet groups_;
     QStringList warehouseNames_;
     QString pcuLabel_;
+    QString departmentName_;
 };
 
 }  // namespace orvane

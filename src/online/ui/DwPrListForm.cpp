@@ -103,6 +103,9 @@ DwPrListForm::DwPrListForm(Links links, QWidget* parent)
     buttons->addWidget(close);
     layout->addLayout(buttons);
 
+    from_->setMinimumWidth(130);
+    to_->setMinimumWidth(130);
+    resize(1100, 700);
     const QDate today = QDate::currentDate();
     from_->setDate(today.addDays(-7));
     to_->setDate(today);

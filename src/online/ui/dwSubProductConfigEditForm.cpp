@@ -27,6 +27,20 @@ QSpinBox* numberBox(QWidget* parent)
     return box;
 }
 
+// Writes a field only when the box holds something else than the item: an
+// empty box over a null field leaves it null.
+void setIfChanged(RecordSet& item, QStringView field, const QVariant& value)
+{
+    const QVariant old = item.value(field);
+    const bool oldNull = !old.isValid() || old.isNull();
+    const bool emptyValue = !value.isValid() || value.toString().isEmpty() || value == QVariant(0);
+    if ((oldNull && emptyValue) || (!oldNull && old.toString() == value.toString()))
+        return;
+    if (item.state() == RecordSet::State::Browse)
+        item.edit();
+    item.setValue(field, value);
+}
+
 QHBoxLayout* row(std::initializer_list<QWidget*> widgets)
 {
     auto* layout = new QHBoxLayout;
@@ -80,7 +94,7 @@ dwSubProductConfigEditForm::dwSubProductConfigEditForm(DataSource& dw, DataSourc
     form->addRow(QStringLiteral("ยอดที่จ่ายได้ต่อ หนึ่งหน่วยบรรจุ"), row({packRatio_, ratio}));
     form->addRow(QStringLiteral("ความแรง"), strength_);
     form->addRow(QStringLiteral("Dosage Form"), dosageForm_);
-    auto* department = new QLineEdit(QString::number(departmentId), this);
+    auto* department = new QLineEdit(editor_.departmentName(), this);
     department->setReadOnly(true);
     form->addRow(QStringLiteral("สินค้าของคลังย่อย"), department);
     form->addRow(QStringLiteral("กลุ่ม"), group_);
@@ -168,22 +182,20 @@ void dwSubProductConfigEditForm::showItem()
 void dwSubProductConfigEditForm::takeFields()
 {
     RecordSet& item = editor_.item();
-    if (item.state() == RecordSet::State::Browse)
-        item.edit();
-    item.setValue(u"icode", icode_->text());
-    item.setValue(u"name", name_->text());
-    item.setValue(u"units", units_->text());
-    item.setValue(u"pack_name", packName_->text());
-    item.setValue(u"packqty", packQty_->value());
-    item.setValue(u"qty_per_pack", qtyPerPack_->value());
-    item.setValue(u"pack_ratio", packRatio_->value());
-    item.setValue(u"strength", strength_->text());
-    item.setValue(u"dosageform", dosageForm_->text());
-    item.setValue(u"sub_drugtype_code", group_->currentData());
-    item.setValue(u"item_max", itemMax_->value());
-    item.setValue(u"item_min", itemMin_->value());
-    item.setValue(u"istatus", inUse_->isChecked() ? QStringLiteral("Y") : QStringLiteral("N"));
-    item.setValue(u"pcu_icode", pcuIcode_->text());
+    setIfChanged(item, u"icode", icode_->text());
+    setIfChanged(item, u"name", name_->text());
+    setIfChanged(item, u"units", units_->text());
+    setIfChanged(item, u"pack_name", packName_->text());
+    setIfChanged(item, u"packqty", packQty_->value());
+    setIfChanged(item, u"qty_per_pack", qtyPerPack_->value());
+    setIfChanged(item, u"pack_ratio", packRatio_->value());
+    setIfChanged(item, u"strength", strength_->text());
+    setIfChanged(item, u"dosageform", dosageForm_->text());
+    setIfChanged(item, u"sub_drugtype_code", group_->currentData());
+    setIfChanged(item, u"item_max", itemMax_->value());
+    setIfChanged(item, u"item_min", itemMin_->value());
+    setIfChanged(item, u"istatus", inUse_->isChecked() ? QStringLiteral("Y") : QStringLiteral("N"));
+    setIfChanged(item, u"pcu_icode", pcuIcode_->text());
     item.post();
 }
 

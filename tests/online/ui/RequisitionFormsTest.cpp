@@ -81,9 +81,11 @@ protected:
             "values ('25670229',12,'2567','02');"
             "insert into ds_substock_summary_detail (substock_summary_code,department_id,icode,"
             "ds_substockin_detail_id,name,income,qty_in,hosxp_out,qty_out) values "
-            "('25670229',12,'1000001',1,'Paracetamol',40,20,0,0),('25670229',12,'1000002',2,'Amoxicillin',10,0,0,0);");
-        local.database().runSql("insert into ds_subproduct (icode,department_id,units,item_min) values "
-                                "('1000001',0,'เม็ด',100),('1000002',0,'แคปซูล',50);");
+            "('25670229',12,'1000001',1,'Paracetamol',40,20,0,0),('25670229',12,'1000002',2,'Amoxicillin',10,"
+            "0,0,0);");
+        local.database().runSql(
+            "insert into ds_subproduct (icode,department_id,units,item_min) values "
+            "('1000001',0,'เม็ด',100),('1000002',0,'แคปซูล',50);");
     }
 
     test::LocalDatabase dw{true};
@@ -113,18 +115,19 @@ TEST_F(RequisitionFormsTest, editorWindowSavesOnTheSecondPressAndTheListShowsIt)
     links.ui = &ui;
     links.departmentLabel = QStringLiteral("12:รพ.สต.บ้านนา");
     DwPrListForm list(links);
-    const QList<RecordSetGrid*> grids = list.findChildren<RecordSetGrid*>();
-    ASSERT_EQ(2, grids.size());
-    EXPECT_EQ(1, grids[0]->model()->rowCount());
-    grids[0]->setCurrentRow(0);
-    EXPECT_EQ(2, grids[1]->model()->rowCount());
+    auto* requisitions = list.findChild<RecordSetGrid*>(QStringLiteral("requisitions"));
+    auto* lines = list.findChild<RecordSetGrid*>(QStringLiteral("lines"));
+    ASSERT_TRUE(requisitions && lines);
+    EXPECT_EQ(1, requisitions->model()->rowCount());
+    requisitions->setCurrentRow(0);
+    EXPECT_EQ(2, lines->model()->rowCount());
     keepPicture(list, "DwPrListForm");
 }
 
 TEST_F(RequisitionFormsTest, setupWindowAndItemEditorShowTheUnitsItems)
 {
     auto* config = new DWProductSubStockConfigForm(dw.source(), local.source(), session, ui);
-    EXPECT_EQ(2, config->findChildren<RecordSetGrid*>().first()->model()->rowCount());
+    EXPECT_EQ(2, config->findChild<RecordSetGrid*>(QStringLiteral("items"))->model()->rowCount());
     keepPicture(*config, "DWProductSubStockConfigForm");
     config->close();
 
@@ -132,8 +135,9 @@ TEST_F(RequisitionFormsTest, setupWindowAndItemEditorShowTheUnitsItems)
     editor.lockExisting(true);
     keepPicture(editor, "dwSubProductConfigEditForm");
     button(editor, QStringLiteral("บันทึกรายการ"))->click();
-    EXPECT_EQ(QStringLiteral("Paracetamol"),
-              dw.source().sqlString("select name from ds_subproduct where icode='1000001' and department_id=12"));
+    EXPECT_EQ(
+        QStringLiteral("Paracetamol"),
+        dw.source().sqlString("select name from ds_subproduct where icode='1000001' and department_id=12"));
 
     DwProductMainSelectForm picker(dw.source(), 1, false, true);
     picker.setInitialText(QStringLiteral("a"));
