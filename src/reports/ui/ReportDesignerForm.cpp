@@ -160,7 +160,7 @@ ReportDesignerForm::ReportDesignerForm(DataSource& source, UiServices& ui, QDir 
     resultHolder->setLayout(new QVBoxLayout);
     resultHolder->layout()->setContentsMargins(0, 0, 0, 0);
     lower_->addWidget(resultHolder);
-    lower_->setSizes({300, 110, 200});
+    lower_->setSizes({280, 140, 180});
     right->addWidget(lower_, 1);
     status_ = new QStatusBar(detail);
     status_->setSizeGripEnabled(false);

@@ -41,8 +41,10 @@ testing::Environment* const kEnvironment = testing::AddGlobalTestEnvironment(new
 void keepPicture(QWidget& widget, const QString& name)
 {
     const QString folder = qEnvironmentVariable("ORVANE_SCREENSHOT_DIR");
-    if (!folder.isEmpty())
-        widget.grab().save(QDir(folder).filePath(name));
+    if (folder.isEmpty())
+        return;
+    QApplication::processEvents();
+    widget.grab().save(QDir(folder).filePath(name));
 }
 
 class ReportDesignerFormTest : public testing::Test {

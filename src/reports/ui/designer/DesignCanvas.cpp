@@ -10,7 +10,7 @@ namespace orvane::reports {
 
 namespace {
 
-constexpr int kLeft = 24;   // canvas margin left of the page
+constexpr int kLeft = 12;   // canvas margin left of the page
 constexpr int kTop = 12;    // above the first strip
 constexpr int kStrip = 22;  // a band's caption strip
 constexpr double kHandle = 7;

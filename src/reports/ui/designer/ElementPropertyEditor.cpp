@@ -35,6 +35,8 @@ ElementPropertyEditor::ElementPropertyEditor(TemplateDocument& document, QWidget
     format_ = new QLineEdit(element);
     format_->setPlaceholderText(QStringLiteral(",0.00  หรือ  dd/mm/yyyy"));
     font_ = new QFontComboBox(element);
+    font_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    font_->setMinimumContentsLength(12);
     size_ = new QDoubleSpinBox(element);
     size_->setRange(4, 72);
     size_->setDecimals(1);

@@ -5,15 +5,15 @@
 #include "reports/ui/designer/ElementPropertyEditor.h"
 
 #include <QAction>
-#include <QCoreApplication>
-#include <QKeyEvent>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QDrag>
 #include <QFontDatabase>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QMimeData>
@@ -26,6 +26,8 @@
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace orvane::reports {
 
@@ -183,12 +185,13 @@ ReportLayoutDesigner::ReportLayoutDesigner(TemplateDocument& document, const Rec
     properties_ = new ElementPropertyEditor(doc_);
     propertyScroll->setWidget(properties_);
     propertyScroll->setWidgetResizable(true);
-    propertyScroll->setMinimumWidth(properties_->sizeHint().width() + 24);
+    propertyScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    propertyScroll->setMinimumWidth(std::max(360, properties_->minimumSizeHint().width() + 40));
     split->addWidget(propertyScroll);
     split->setStretchFactor(0, 0);
     split->setStretchFactor(1, 1);
     split->setStretchFactor(2, 0);
-    split->setSizes({220, 760, 300});
+    split->setSizes({200, 780, 380});
     layout->addWidget(split, 1);
 
     auto* bottom = new QHBoxLayout;
