@@ -7,6 +7,7 @@
 #include "online/ui/DwProductMainSelectForm.h"
 
 #include <QCheckBox>
+#include <QEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -131,9 +132,21 @@ DwPrListEditForm::DwPrListEditForm(DataSource& dw, DataSource& local, const Sess
         editor_.fillFromReorderPoints();
         grid_->reload();
     });
+    grid_->view()->installEventFilter(this);
     connect(save, &QPushButton::clicked, this, &DwPrListEditForm::onSave);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
     resize(1000, 640);
+}
+
+bool DwPrListEditForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == grid_->view() && event->type() == QEvent::FocusIn && editor_.lines().isEmpty()) {
+        editor_.appendLine();
+        editor_.lines().post();
+        grid_->reload();
+        grid_->setCurrentRow(0);
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void DwPrListEditForm::showHeader()

@@ -24,6 +24,10 @@ public:
 
     DwPrListEditor& editor() { return editor_; }
 
+protected:
+    // Entering the empty line grid gives it its first line.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void showHeader();
     void pickItem();
