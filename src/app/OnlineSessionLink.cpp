@@ -27,17 +27,20 @@ void OnlineSessionLink::setTraceSink(TraceSink* sink)
 
 QString OnlineSessionLink::connectionText() const
 {
-    return online_ ? online_->status().dwLabelStatus : OnlineSession::kNotConnected;
+    const QString text = online_ ? online_->status().dwLabelStatus : QString();
+    return text.isEmpty() ? OnlineSession::kNotConnected : text;
 }
 
 QString OnlineSessionLink::hostText() const
 {
-    return online_ ? online_->status().hostIp : QStringLiteral("IP:PORT");
+    const QString text = online_ ? online_->status().hostIp : QString();
+    return text.isEmpty() ? QStringLiteral("IP:PORT") : text;
 }
 
 QString OnlineSessionLink::departmentText() const
 {
-    return online_ ? online_->status().departmentLabel : QStringLiteral("00");
+    const QString text = online_ ? online_->status().departmentLabel : QString();
+    return text.isEmpty() ? QStringLiteral("00") : text;
 }
 
 }  // namespace orvane

@@ -98,7 +98,6 @@ LoginForm::LoginForm(Workspace& workspace, Hooks hooks, QWidget* parent)
     okButton->setDefault(true);
     auto* dbButton = new QPushButton(QStringLiteral("DB"), this);
     dbButton->setToolTip(QStringLiteral("ตั้งค่าการติดต่อกับ DBMS"));
-    dbButton->setFlat(true);
     auto* fixButton = new QPushButton(QStringLiteral("HOSxP Fix Pass"), this);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(dbButton);

@@ -68,7 +68,7 @@ Ribbon::Ribbon(const std::vector<MainCommand>& commands, QWidget* parent) : QTab
             menu = new QMenu(button);
             button->setMenu(menu);
             button->setPopupMode(QToolButton::InstantPopup);
-            button->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
+            button->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
             group->layout()->addWidget(button);
         }
         menu->addAction(action);
@@ -125,8 +125,10 @@ void Ribbon::setCollapsed(bool collapsed)
 
 void Ribbon::applyHeight()
 {
-    setMaximumHeight(collapsed_ ? tabBar()->sizeHint().height() : QWIDGETSIZE_MAX);
-    updateGeometry();
+    const int height = collapsed_ ? tabBar()->sizeHint().height() : QTabWidget::sizeHint().height();
+    setFixedHeight(height);
+    if (QWidget* top = window(); top && top->layout())
+        top->layout()->invalidate();
 }
 
 QSize Ribbon::minimumSizeHint() const
