@@ -1,6 +1,8 @@
 #include "core/app/Workspace.h"
 
 #include "core/app/OnlineLink.h"
+#include "core/app/PostgresSettings.h"
+#include "core/util/UiServices.h"
 
 namespace orvane {
 
@@ -29,6 +31,12 @@ Workspace::Workspace(Settings settings, DeploymentSettings deployment, UiService
       guard_(rights_, deployment_, ui_)
 {
     setHisName(settings_.value(QStringLiteral("SECURITY"), QStringLiteral("HIS_NAME")));
+}
+
+void Workspace::openPostgres()
+{
+    for (const QString& failure : pg_.open(Settings(PostgresSettings::defaultFilePath()), cipher()))
+        ui_.message(failure);
 }
 
 void Workspace::setOnline(std::unique_ptr<OnlineLink> online)

@@ -3,6 +3,7 @@
 #include "core/app/CommandGuard.h"
 #include "core/app/OnlineLink.h"
 #include "core/db/MysqlSession.h"
+#include "core/db/PgSession.h"
 #include "core/source/AccessRights.h"
 #include "core/source/LocalSource.h"
 #include "core/util/DeploymentSettings.h"
@@ -36,6 +37,10 @@ public:
     const StoredPasswordCipher* cipher() const { return cipher_ ? &*cipher_ : nullptr; }
     SessionState& session() { return session_; }
     MysqlSession& mysql() { return mysql_; }
+    // The PostgreSQL session of Hospital OS databases (HIS name "POSTGRESQL").
+    PgSession& pg() { return pg_; }
+    // Opens it from its settings file; shows what could not be opened.
+    void openPostgres();
     LocalSource& local() { return local_; }
     AccessRights& rights() { return rights_; }
     CommandGuard& guard() { return guard_; }
@@ -58,6 +63,7 @@ private:
     UiServices& ui_;
     SessionState session_;
     MysqlSession mysql_;
+    PgSession pg_;
     LocalSource local_;
     AccessRights rights_;
     CommandGuard guard_;

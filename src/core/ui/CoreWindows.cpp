@@ -19,8 +19,9 @@ void registerCoreWindows(WindowRegistry& registry)
     });
     registry.add(QStringLiteral("HOSoSConnectionSettingForm"),
                  [](Workspace& ws, QWidget* parent) -> QWidget* {
-                     return new HOSoSConnectionSettingForm(Settings(PostgresSettings::defaultFilePath()),
-                                                           ws.cipher(), ws.ui(), {}, parent);
+                     return new HOSoSConnectionSettingForm(
+                         Settings(PostgresSettings::defaultFilePath()), ws.cipher(), ws.ui(),
+                         [&ws](const PostgresSettings&) { ws.openPostgres(); }, parent);
                  });
 }
 

@@ -378,7 +378,9 @@ void MainForm::openConnectionSettings(QWidget* parent)
 {
     ConnectionSettingForm::Hooks hooks;
     hooks.saved = [this](const ConnectionSettings& saved) {
-        if (saved.hisName != QLatin1String("POSTGRESQL") && !saved.host.trimmed().isEmpty())
+        if (saved.hisName == QLatin1String("POSTGRESQL"))
+            workspace_.openPostgres();
+        else if (!saved.host.trimmed().isEmpty())
             checkConnection(workspace_.mysql(), workspace_.settings(), workspace_.cipher(),
                             workspace_.session());
     };
