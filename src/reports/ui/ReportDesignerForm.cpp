@@ -38,6 +38,23 @@
 
 namespace orvane::reports {
 
+namespace {
+
+// A key that changes the editor's text, and so moves the stored offsets:
+// a typed character, or cut, paste, undo and redo. Copying and moving the
+// caret leave the parameter list alone.
+bool changesText(const QKeyEvent& key)
+{
+    if (key.matches(QKeySequence::Cut) || key.matches(QKeySequence::Paste) ||
+        key.matches(QKeySequence::Undo) || key.matches(QKeySequence::Redo))
+        return true;
+    if (key.modifiers() & (Qt::ControlModifier | Qt::MetaModifier | Qt::AltModifier))
+        return false;
+    return !key.text().isEmpty() && key.key() != Qt::Key_Escape;
+}
+
+}  // namespace
+
 ReportDesignerForm::ReportDesignerForm(DataSource& source, UiServices& ui, QDir clientFolder, QDir workFolder,
                                        bool online, QWidget* parent)
     : QDialog(parent),
@@ -285,7 +302,7 @@ void ReportDesignerForm::chooseReport(const QString& name)
 bool ReportDesignerForm::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == sql_) {
-        if (event->type() == QEvent::KeyPress && !static_cast<QKeyEvent*>(event)->text().isEmpty()) {
+        if (event->type() == QEvent::KeyPress && changesText(*static_cast<QKeyEvent*>(event))) {
             editor_.typed();
             showParameters();
         } else if (event->type() == QEvent::FocusOut) {

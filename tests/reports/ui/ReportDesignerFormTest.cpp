@@ -93,6 +93,10 @@ TEST_F(ReportDesignerFormTest, MarkingNeedsASelectionAndTypingEmptiesTheParamete
     if (sql->hasFocus())
         EXPECT_TRUE(form.addParameterButton()->isEnabled());
 
+    QKeyEvent copy(QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier, QStringLiteral("\x03"));
+    QCoreApplication::sendEvent(sql, &copy);
+    EXPECT_GT(form.parameterList()->rowCount(), 0);
+
     type(sql, Qt::Key_X, QStringLiteral("x"));
     EXPECT_EQ(form.parameterList()->rowCount(), 0);
     EXPECT_TRUE(form.editor().parameters().empty());
@@ -117,6 +121,31 @@ TEST_F(ReportDesignerFormTest, TheDesignerOpensAStarterReportWithItsBandsAndFiel
     EXPECT_NE(form.editor().document().report(), before);
     form.editor().document().undo();
     EXPECT_EQ(form.editor().document().report(), before);
+}
+
+TEST(DesignCanvasDropTest, AFieldDroppedOnItsOwnPipelinesBandNamesNoPipeline)
+{
+    ReportBand detail;
+    ReportBand links;
+    links.pipeline = linkPipelineName(1);
+    struct Case {
+        QString drag;
+        const ReportBand* band;
+        ElementKind kind;
+        QString pipeline;
+        QString field;
+    };
+    for (const Case& c :
+         {Case{"field:DBPipeline:qty", &detail, ElementKind::Field, {}, "qty"},
+          Case{"field:DBPipeLineLink1:qty", &detail, ElementKind::Field, "DBPipeLineLink1", "qty"},
+          Case{"field:DBPipeLineLink1:qty", &links, ElementKind::Field, {}, "qty"},
+          Case{"element:Sum", &detail, ElementKind::Sum, {}, {}},
+          Case{"element:Line", &detail, ElementKind::Line, {}, {}}}) {
+        const ReportElement e = droppedElement(c.drag, *c.band);
+        EXPECT_EQ(e.kind, c.kind) << c.drag.toStdString();
+        EXPECT_EQ(e.pipeline, c.pipeline) << c.drag.toStdString();
+        EXPECT_EQ(e.field, c.field) << c.drag.toStdString();
+    }
 }
 
 }  // namespace

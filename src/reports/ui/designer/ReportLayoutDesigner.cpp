@@ -17,6 +17,8 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMimeData>
+#include <QPainter>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -32,6 +34,53 @@
 namespace orvane::reports {
 
 namespace {
+
+// A small picture of what the element prints, for the palette.
+QIcon kindIcon(ElementKind kind)
+{
+    QPixmap pixmap(22, 22);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(0x0B, 0x4F, 0x9C), 1.6));
+    QFont font = p.font();
+    font.setBold(true);
+    font.setPixelSize(13);
+    p.setFont(font);
+    const QRect box(1, 1, 20, 20);
+    switch (kind) {
+        case ElementKind::Text:
+            p.drawText(box, Qt::AlignCenter, QStringLiteral("A"));
+            break;
+        case ElementKind::Field:
+            p.drawText(box, Qt::AlignCenter, QStringLiteral("[ ]"));
+            break;
+        case ElementKind::Expression:
+            p.drawText(box, Qt::AlignCenter, QStringLiteral("fx"));
+            break;
+        case ElementKind::Sum:
+            p.drawText(box, Qt::AlignCenter, QStringLiteral("Σ"));
+            break;
+        case ElementKind::Count:
+            p.drawText(box, Qt::AlignCenter, QStringLiteral("#"));
+            break;
+        case ElementKind::PageNumber:
+            p.drawText(box, Qt::AlignCenter, QStringLiteral("1/2"));
+            break;
+        case ElementKind::Line:
+            p.drawLine(3, 11, 19, 11);
+            break;
+        case ElementKind::Rectangle:
+            p.drawRect(4, 5, 14, 12);
+            break;
+        case ElementKind::Image:
+            p.drawRect(3, 4, 16, 14);
+            p.drawLine(5, 16, 10, 10);
+            p.drawLine(10, 10, 17, 16);
+            break;
+    }
+    return QIcon(pixmap);
+}
 
 QMimeData* dragData(const QString& text)
 {
@@ -146,7 +195,7 @@ ReportLayoutDesigner::ReportLayoutDesigner(TemplateDocument& document, const Rec
                                                      {QStringLiteral("กรอบสี่เหลี่ยม"), ElementKind::Rectangle},
                                                      {QStringLiteral("รูปภาพ"), ElementKind::Image}};
     for (const auto& [text, kind] : kinds) {
-        auto* item = new QListWidgetItem(text, palette);
+        auto* item = new QListWidgetItem(kindIcon(kind), text, palette);
         item->setData(Qt::UserRole, QStringLiteral("element:") + elementKindName(kind));
     }
     palette->setMaximumHeight(palette->sizeHintForRow(0) * 10);
