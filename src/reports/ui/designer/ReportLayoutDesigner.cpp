@@ -198,7 +198,7 @@ ReportLayoutDesigner::ReportLayoutDesigner(TemplateDocument& document, const Rec
         auto* item = new QListWidgetItem(kindIcon(kind), text, palette);
         item->setData(Qt::UserRole, QStringLiteral("element:") + elementKindName(kind));
     }
-    palette->setMaximumHeight(palette->sizeHintForRow(0) * 10);
+    palette->setFixedHeight(palette->sizeHintForRow(0) * palette->count() + 2 * palette->frameWidth() + 2);
     leftLayout->addWidget(palette);
     leftLayout->addWidget(new QLabel(QStringLiteral("<b>ฟิลด์ของ Pipeline</b>"), left));
     auto* fields = new FieldTree(left);
