@@ -64,7 +64,11 @@ QVariant valueFromJson(const json& value)
             return qtext(value.get<std::string>());
         case json::value_t::object:
             if (value.size() == 1) {
-                const auto& [key, inner] = *value.items().begin();
+                // Iterate the object itself: a structured binding on
+                // items() would refer to a destroyed iteration proxy.
+                const auto entry = value.begin();
+                const std::string& key = entry.key();
+                const json& inner = entry.value();
                 if (inner.is_string()) {
                     const QString text = qtext(inner.get<std::string>());
                     if (key == "date") {

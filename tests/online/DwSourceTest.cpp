@@ -83,6 +83,15 @@ TEST_F(DwSourceTest, queryWithBoundValuesReturnsRowsFieldsAndKeyFlags)
     EXPECT_EQ(2, none.fieldCount());
 }
 
+TEST_F(DwSourceTest, typedValuesTravelAsTheirTypes)
+{
+    DwSource dw(server_->endpoint());
+    const RecordSet rows = dw.getDataSet(
+        "select count(*) from dw_item where received=? and received<? and ?>0 and ? is null",
+        {QDate(2024, 1, 31), QDateTime(QDate(2024, 2, 1), QTime(0, 0)), 1.5, QVariant()});
+    EXPECT_EQ(1, rows.asInteger(0));
+}
+
 TEST_F(DwSourceTest, valueThatLooksLikeSqlStaysAValue)
 {
     DwSource dw(server_->endpoint());
