@@ -40,7 +40,8 @@ void GridFooter::paintEvent(QPaintEvent*)
     painter.fillRect(rect(), palette().window());
     painter.setPen(palette().mid().color());
     painter.drawLine(0, 0, width(), 0);
-    const int offset = view_.viewport()->mapTo(this, QPoint(0, 0)).x();
+    // The footer is the view's sibling: compare both on the screen.
+    const int offset = view_.viewport()->mapToGlobal(QPoint(0, 0)).x() - mapToGlobal(QPoint(0, 0)).x();
     QFont bold = font();
     bold.setBold(true);
     painter.setFont(bold);

@@ -123,6 +123,12 @@ TEST(RecordSetGrid, showsDeclaredColumnsWithFormatsDatesIconsAndFooterSums)
     EXPECT_EQ(footer.textOf(2), "1,170");
     EXPECT_EQ(footer.textOf(3), "1,231.50");
     EXPECT_EQ(footer.textOf(1), "");
+
+    // The grid with its footer paints (the footer lines its sums up under
+    // the columns of its sibling view).
+    grid.resize(700, 300);
+    grid.show();
+    EXPECT_FALSE(grid.grab().isNull());
 }
 
 TEST(RecordSetGrid, editingACellEditsTheRecordSetAndCheckBoxesWriteTheirValues)
