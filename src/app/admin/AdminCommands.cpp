@@ -5,6 +5,7 @@
 #include "DwCommands.h"
 #include "HospitalCommands.h"
 #include "ReportCommands.h"
+#include "ScriptCommand.h"
 #include "SettingsCommands.h"
 
 #include "core/Version.h"
@@ -41,6 +42,7 @@ const std::vector<AdminCommand>& adminCommands()
         {"access", "access LOGIN RIGHT", runAccess},
         {"report", "report NAME [--value V]... --pdf OUT.pdf [--db NAME]", runReport},
         {"report-load", "report-load FILE|FOLDER... [--db NAME]", runReportLoad},
+        {"script", "script FILE [--dw] [--db NAME]   (questions answered no, inputs cancelled)", runScript},
         {"hospital", "hospital accept-requisition ID [--issue] [--staff NAME] [--db NAME]", runHospital},
     };
     return commands;
