@@ -11,11 +11,17 @@ QString renderHomePage(const HomePageContent& content)
         content.hospitalCode.isEmpty() ? QStringLiteral("ไม่ระบุหน่วยบริการ") : content.hospitalCode);
     const QString program = content.programName.isEmpty() ? QStringLiteral("ORVANE") : content.programName;
 
-    QString body = QStringLiteral("<header><h1>%1</h1>").arg(htmlEscaped(unit));
+    // The banner is a table with HTML colour attributes as well as CSS, so the
+    // client's plain rich-text view shows it as a browser does.
+    QString body = QStringLiteral(
+                       "<header><table width=\"100%\" bgcolor=\"#1f4e79\" cellpadding=\"10\"><tr><td>"
+                       "<h1><font color=\"#ffffff\">%1</font></h1>")
+                       .arg(htmlEscaped(unit));
     if (!content.hospitalCode.isEmpty())
-        body += QStringLiteral("<div>รหัสหน่วยบริการ %1</div>").arg(htmlEscaped(content.hospitalCode));
-    body +=
-        QStringLiteral("</header>\n<main>\n<section>\n<h2>ระบบคลังเวชภัณฑ์ %1</h2>\n").arg(htmlEscaped(program));
+        body += QStringLiteral("<div><font color=\"#ffffff\">รหัสหน่วยบริการ %1</font></div>")
+                    .arg(htmlEscaped(content.hospitalCode));
+    body += QStringLiteral("</td></tr></table></header>\n<main>\n<section>\n<h2>ระบบคลังเวชภัณฑ์ %1</h2>\n")
+                .arg(htmlEscaped(program));
     body += content.currentVersion ? QStringLiteral("<p>เวอร์ชันล่าสุดที่เผยแพร่: <strong>%1</strong></p>\n")
                                          .arg(htmlEscaped(*content.currentVersion))
                                    : QStringLiteral("<p>ยังไม่มีข้อมูลเวอร์ชันที่เผยแพร่</p>\n");

@@ -60,7 +60,7 @@ TEST_F(PortalPages, withoutAHospcodeTableTheHomePageShowsTheCode)
     const auto page = portal.client().Get("/home_wall.php?program_name=ORVANE&hospcode=10953&comp_id=x");
     ASSERT_TRUE(page);
     EXPECT_EQ(page->status, 200);
-    EXPECT_NE(page->body.find("<h1>10953</h1>"), std::string::npos);
+    EXPECT_NE(page->body.find("<font color=\"#ffffff\">10953</font></h1>"), std::string::npos);
 }
 
 TEST_F(PortalPages, theManualShowsEveryChapterOfTheRepositoryWithATableOfContents)
