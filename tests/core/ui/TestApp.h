@@ -14,8 +14,10 @@ inline QApplication& testApp()
     static char* argv[] = {name, nullptr};
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(argc, argv);
-    return app;
+    // Never destroyed: a QApplication torn down among the exit handlers, after
+    // Qt's own globals are gone, crashes the process once every test passed.
+    static QApplication* app = new QApplication(argc, argv);
+    return *app;
 }
 
 }  // namespace orvane::test
