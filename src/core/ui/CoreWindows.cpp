@@ -1,10 +1,12 @@
 #include "core/ui/CoreWindows.h"
 
+#include "core/app/OnlineLink.h"
 #include "core/app/PostgresSettings.h"
 #include "core/app/Workspace.h"
 #include "core/db/CheckConnection.h"
 #include "core/ui/HOSoSConnectionSettingForm.h"
 #include "core/ui/PasswordFixForm.h"
+#include "core/ui/ScriptCenterForm.h"
 #include "core/ui/WindowRegistry.h"
 
 namespace orvane {
@@ -23,6 +25,12 @@ void registerCoreWindows(WindowRegistry& registry)
                          Settings(PostgresSettings::defaultFilePath()), ws.cipher(), ws.ui(),
                          [&ws](const PostgresSettings&) { ws.openPostgres(); }, parent);
                  });
+    registry.add(QStringLiteral("ScriptCenterForm"), [](Workspace& ws, QWidget* parent) -> QWidget* {
+        // The script library lives on the data-centre server; offline the
+        // window still runs scripts on the local database.
+        DataSource* library = ws.online() ? ws.online()->source() : nullptr;
+        return new ScriptCenterForm(ws.local(), library, ws.ui(), parent);
+    });
 }
 
 }  // namespace orvane
