@@ -154,9 +154,9 @@ QString formatSection(const QString& section, double value, bool withSign)
     return (negative ? QStringLiteral("-") : QString()) + prefix + number + suffix;
 }
 
-[[noreturn]] void badFormat(const QString& spec)
+[[noreturn]] void badFormat(const QString& specifier)
 {
-    throw ScriptError(QStringLiteral("Format '%1' invalid or incompatible with argument").arg(spec),
+    throw ScriptError(QStringLiteral("Format '%1' invalid or incompatible with argument").arg(specifier),
                       QStringLiteral("EConvertError"));
 }
 
@@ -272,16 +272,16 @@ QString formatArgs(const QString& format, const std::vector<Value>& args)
         }
         if (i >= format.size())
             badFormat(format.mid(start));
-        const QString spec = format.mid(start, i - start + 1);
+        const QString specifier = format.mid(start, i - start + 1);
         if (next >= args.size())
-            badFormat(spec);
+            badFormat(specifier);
         const Value& arg = args[next++];
         QString text;
         switch (format.at(i).toLower().unicode()) {
             case 'd':
             case 'u': {
                 if (!arg.isInteger())
-                    badFormat(spec);
+                    badFormat(specifier);
                 const qint64 v = arg.integer();
                 QString digits = QString::number(v < 0 ? -v : v);
                 if (precision > digits.size())
@@ -291,21 +291,21 @@ QString formatArgs(const QString& format, const std::vector<Value>& args)
             }
             case 'x':
                 if (!arg.isInteger())
-                    badFormat(spec);
+                    badFormat(specifier);
                 text = QString::number(quint64(arg.integer()), 16).toUpper();
                 if (precision > text.size())
                     text = QString(precision - text.size(), QLatin1Char('0')) + text;
                 break;
             case 's':
                 if (!arg.isString())
-                    badFormat(spec);
+                    badFormat(specifier);
                 text = precision >= 0 ? arg.string().left(precision) : arg.string();
                 break;
             case 'f':
             case 'n':
             case 'm': {
                 if (!arg.isNumber())
-                    badFormat(spec);
+                    badFormat(specifier);
                 const double v = arg.number();
                 const Decimal d = toDecimal(v, precision < 0 ? 2 : precision);
                 QString whole = format.at(i).toLower() == QLatin1Char('f') ? d.whole : grouped(d.whole);
@@ -316,17 +316,17 @@ QString formatArgs(const QString& format, const std::vector<Value>& args)
             }
             case 'e':
                 if (!arg.isNumber())
-                    badFormat(spec);
+                    badFormat(specifier);
                 text = QString::number(arg.number(), 'E', precision < 0 ? 14 : std::max(precision - 1, 0));
                 break;
             case 'g':
                 if (!arg.isNumber())
-                    badFormat(spec);
+                    badFormat(specifier);
                 text =
                     precision < 0 ? floatToStr(arg.number()) : QString::number(arg.number(), 'G', precision);
                 break;
             default:
-                badFormat(spec);
+                badFormat(specifier);
         }
         out += padded(text, width, left);
     }
