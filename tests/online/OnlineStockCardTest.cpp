@@ -1,3 +1,4 @@
+#include "CardMovements.h"
 #include "DwServerProcess.h"
 #include "core/db/DatabaseError.h"
 #include "online/DwSource.h"
@@ -13,22 +14,7 @@ using namespace orvane;
 
 namespace {
 
-CardMovement receipt(qint64 store, const QString& icode, qint64 lineId, int qty, int freeQty,
-                     const QString& lotNo)
-{
-    CardMovement m;
-    m.kind = CardMovement::Kind::Receipt;
-    m.store = store;
-    m.icode = icode;
-    m.documentLineId = lineId;
-    m.lotId = lineId;
-    m.lotNo = lotNo;
-    m.qty = qty;
-    m.freeQty = freeQty;
-    m.when = QDateTime(QDate(2024, 3, 5), QTime(9, 30));
-    m.staff = QStringLiteral("pcu");
-    return m;
-}
+using test::cardReceipt;
 
 class OnlineStockCardTest : public ::testing::Test {
 protected:
@@ -51,8 +37,8 @@ protected:
 TEST_F(OnlineStockCardTest, receiptOfFreeGoodsOntoAnExistingLotThroughTheServer)
 {
     DwSource dw(server.endpoint());
-    post(dw, {receipt(7, "1000001", 21, 3, 0, "A1"), receipt(7, "1000001", 22, 4, 0, "B2")});
-    const auto lines = post(dw, {receipt(7, "1000001", 23, 10, 2, " A1 ")});
+    post(dw, {cardReceipt(7, "1000001", 21, 3, 0, "A1"), cardReceipt(7, "1000001", 22, 4, 0, "B2")});
+    const auto lines = post(dw, {cardReceipt(7, "1000001", 23, 10, 2, " A1 ")});
     ASSERT_EQ(1u, lines.size());
     EXPECT_EQ(7, lines[0].income);
     EXPECT_EQ(12, lines[0].qtyIn);
@@ -67,7 +53,7 @@ TEST_F(OnlineStockCardTest, unitsSavingTheSameItemAtOnceKeepTheCardUnbroken)
 {
     {
         DwSource dw(server.endpoint());
-        post(dw, {receipt(7, "1000001", 1, 1000, 0, "A1")});
+        post(dw, {cardReceipt(7, "1000001", 1, 1000, 0, "A1")});
     }
     constexpr int kUnits = 3;
     constexpr int kSaves = 8;
@@ -78,7 +64,7 @@ TEST_F(OnlineStockCardTest, unitsSavingTheSameItemAtOnceKeepTheCardUnbroken)
             try {
                 DwSource dw(server.endpoint());
                 for (int i = 0; i < kSaves; ++i)
-                    post(dw, {receipt(7, "1000001", 100 + u * kSaves + i, 2, 1, "A1")});
+                    post(dw, {cardReceipt(7, "1000001", 100 + u * kSaves + i, 2, 1, "A1")});
             } catch (const std::exception& e) {
                 ADD_FAILURE() << e.what();
                 ++failures;

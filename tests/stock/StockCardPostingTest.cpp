@@ -1,3 +1,4 @@
+#include "CardMovements.h"
 #include "LocalDatabase.h"
 #include "core/db/DatabaseError.h"
 #include "stock/LedgerVerifier.h"
@@ -14,31 +15,8 @@ namespace {
 
 const QDateTime kDay(QDate(2024, 3, 5), QTime(9, 30));
 
-CardMovement receipt(qint64 store, const QString& icode, qint64 lineId, int qty, int freeQty = 0,
-                     const QString& lotNo = QStringLiteral("L1"))
-{
-    CardMovement m;
-    m.kind = CardMovement::Kind::Receipt;
-    m.store = store;
-    m.icode = icode;
-    m.documentLineId = lineId;
-    m.lotId = lineId;
-    m.lotNo = lotNo;
-    m.qty = qty;
-    m.freeQty = freeQty;
-    m.when = kDay;
-    m.staff = QStringLiteral("pharm");
-    return m;
-}
-
-CardMovement issue(qint64 store, const QString& icode, qint64 lotId, qint64 lineId, int qty,
-                   const QString& lotNo = QStringLiteral("L1"))
-{
-    CardMovement m = receipt(store, icode, lineId, qty, 0, lotNo);
-    m.kind = CardMovement::Kind::Issue;
-    m.lotId = lotId;
-    return m;
-}
+using test::cardIssue;
+using test::cardReceipt;
 
 struct Balances {
     int income, qtyIn, qtyOut, balance, incomeByLot, balanceByLot;
@@ -75,7 +53,8 @@ protected:
 
 TEST_F(StockCardPostingTest, firstReceiptStartsItemAndLotAndSecondLineOfTheItemChains)
 {
-    const auto lines = post(CardBook::mainStock(), {receipt(1, "1000001", 11, 100, 5), receipt(1, "1000001", 12, 40)});
+    const auto lines = post(CardBook::mainStock(),
+                            {cardReceipt(1, "1000001", 11, 100, 5), cardReceipt(1, "1000001", 12, 40)});
     ASSERT_EQ(2u, lines.size());
     EXPECT_EQ((Balances{0, 105, 0, 105, 0, 105}), balancesOf(lines[0]));
     EXPECT_EQ((Balances{105, 40, 0, 145, 0, 40}), balancesOf(lines[1]));
@@ -92,14 +71,15 @@ TEST_F(StockCardPostingTest, firstReceiptStartsItemAndLotAndSecondLineOfTheItemC
 
 TEST_F(StockCardPostingTest, issueFromALotWithoutEarlierLineInTheStoreGoesNegative)
 {
-    post(CardBook::mainStock(), {receipt(1, "1000001", 11, 50)});
+    post(CardBook::mainStock(), {cardReceipt(1, "1000001", 11, 50)});
     // Lot 11 was received into store 1; store 2 has never seen it.
-    const auto lines = post(CardBook::mainStock(), {issue(2, "1000001", 11, 901, 7)});
+    const auto lines = post(CardBook::mainStock(), {cardIssue(2, "1000001", 11, 901, 7)});
     EXPECT_EQ((Balances{0, 0, 7, -7, 0, -7}), balancesOf(lines[0]));
     EXPECT_EQ(901, lines[0].issueLineId.value());
     EXPECT_TRUE(lines[0].staff.isEmpty());  // the main card keeps no staff on issues
 
-    const auto fromStore1 = post(CardBook::mainStock(), {issue(1, "1000001", 11, 902, 20), issue(1, "1000001", 11, 903, 5)});
+    const auto fromStore1 = post(CardBook::mainStock(),
+                                 {cardIssue(1, "1000001", 11, 902, 20), cardIssue(1, "1000001", 11, 903, 5)});
     EXPECT_EQ((Balances{50, 0, 20, 30, 50, 30}), balancesOf(fromStore1[0]));
     EXPECT_EQ((Balances{30, 0, 5, 25, 30, 25}), balancesOf(fromStore1[1]));
 }
@@ -107,16 +87,16 @@ TEST_F(StockCardPostingTest, issueFromALotWithoutEarlierLineInTheStoreGoesNegati
 TEST_F(StockCardPostingTest, onlineReceiptOfFreeGoodsRaisesItemButNotLotBalance)
 {
     const CardBook& online = CardBook::onlineSubStock();
-    post(online, {receipt(7, "1000001", 21, 3, 0, "A1"), receipt(7, "1000001", 22, 4, 0, "B2")});
-    const auto lines = post(online, {receipt(7, "1000001", 23, 10, 2, " A1 ")});
+    post(online, {cardReceipt(7, "1000001", 21, 3, 0, "A1"), cardReceipt(7, "1000001", 22, 4, 0, "B2")});
+    const auto lines = post(online, {cardReceipt(7, "1000001", 23, 10, 2, " A1 ")});
     EXPECT_EQ((Balances{7, 12, 0, 19, 3, 13}), balancesOf(lines[0]));
 }
 
 TEST_F(StockCardPostingTest, adjustmentsSetTheLotBalanceFromTheItemBalanceInAnyStore)
 {
     const CardBook& book = CardBook::mainStock();
-    post(book, {receipt(1, "1000001", 11, 5)});
-    post(book, {receipt(2, "1000001", 12, 20)});  // newest item line: store 2, balance 20
+    post(book, {cardReceipt(1, "1000001", 11, 5)});
+    post(book, {cardReceipt(2, "1000001", 12, 20)});  // newest item line: store 2, balance 20
 
     struct Case {
         int target;
@@ -162,8 +142,8 @@ TEST_F(StockCardPostingTest, adjustmentsSetTheLotBalanceFromTheItemBalanceInAnyS
 TEST_F(StockCardPostingTest, removingAReceiptLineKeepsTheLotsIssueAndAdjustmentLines)
 {
     const CardBook& book = CardBook::mainStock();
-    post(book, {receipt(1, "1000001", 11, 50)});
-    post(book, {issue(1, "1000001", 11, 901, 10)});
+    post(book, {cardReceipt(1, "1000001", 11, 50)});
+    post(book, {cardIssue(1, "1000001", 11, 901, 10)});
     StockCardPosting adjust(source(), book);
     ASSERT_TRUE(adjust.addAdjustment(11, 38, kDay, "pharm"));
     adjust.save();
@@ -184,11 +164,12 @@ TEST_F(StockCardPostingTest, aSaveThatFailsPartWayLeavesNothing)
     source().getDataSet("insert into ds_stockin (ds_stockin_id, warehouse_id) values (1, 1)");
     // The document header collides with an existing key: the card lines
     // written before it must go too.
-    ChangeLog header({FieldDef{"ds_stockin_id", FieldType::Int64, 0, 0, true, false, false, "ds_stockin", "ds_stockin_id"}});
+    ChangeLog header({FieldDef{"ds_stockin_id", FieldType::Int64, 0, 0, true, false, false, "ds_stockin",
+                               "ds_stockin_id"}});
     header.add(Change{ChangeKind::Insert, {}, {qint64(1)}});
 
     StockCardPosting posting(source(), CardBook::mainStock());
-    posting.add(receipt(1, "1000001", 11, 50));
+    posting.add(cardReceipt(1, "1000001", 11, 50));
     EXPECT_THROW(posting.save({{header, "select * from ds_stockin limit 0"}}), DatabaseError);
     EXPECT_EQ(0, cardLines("ds_stockcard"));
     EXPECT_EQ(1, cardLines("ds_stockin"));
@@ -196,7 +177,7 @@ TEST_F(StockCardPostingTest, aSaveThatFailsPartWayLeavesNothing)
 
 TEST_F(StockCardPostingTest, concurrentWorkstationsKeepTheRunningBalancesUnbroken)
 {
-    post(CardBook::mainStock(), {receipt(1, "1000001", 11, 100000)});
+    post(CardBook::mainStock(), {cardReceipt(1, "1000001", 11, 100000)});
     constexpr int kWriters = 3;
     constexpr int kSaves = 25;
     std::vector<std::thread> writers;
@@ -211,8 +192,8 @@ TEST_F(StockCardPostingTest, concurrentWorkstationsKeepTheRunningBalancesUnbroke
                     StockCardPosting posting(source, CardBook::mainStock());
                     posting.setLockTimeout(std::chrono::seconds(30));
                     const qint64 line = 1000 + w * kSaves + i;
-                    posting.add(issue(1, "1000001", 11, line, 3));
-                    posting.add(receipt(1, "1000001", 5000 + line, 1));
+                    posting.add(cardIssue(1, "1000001", 11, line, 3));
+                    posting.add(cardReceipt(1, "1000001", 5000 + line, 1));
                     posting.save();
                 }
             } catch (const std::exception& e) {

@@ -1,5 +1,6 @@
 #include "LocalDatabase.h"
 #include "ScriptedUi.h"
+#include "TestApp.h"
 #include "core/ui/GridModel.h"
 #include "core/ui/RecordSetGrid.h"
 #include "online/ui/DWProductSubStockConfigForm.h"
@@ -20,23 +21,7 @@ using namespace orvane;
 
 namespace {
 
-class WidgetEnvironment : public testing::Environment {
-public:
-    void SetUp() override
-    {
-        if (qgetenv("QT_QPA_PLATFORM").isEmpty())
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        app_ = std::make_unique<QApplication>(argc_, argv_);
-    }
-    void TearDown() override { app_.reset(); }
-
-private:
-    int argc_ = 1;
-    char name_[8] = "online";
-    char* argv_[2] = {name_, nullptr};
-    std::unique_ptr<QApplication> app_;
-};
-testing::Environment* const kWidgets = testing::AddGlobalTestEnvironment(new WidgetEnvironment);
+testing::Environment* const kWidgets = testing::AddGlobalTestEnvironment(new test::WidgetEnvironment);
 
 // With ORVANE_SCREENSHOT_DIR set, each window looked at is also saved there
 // as a picture for a person to check.

@@ -1,5 +1,6 @@
 #include "LocalDatabase.h"
 #include "ScriptedUi.h"
+#include "TestApp.h"
 #include "reports/StoredReportFile.h"
 #include "reports/ui/ReportDesignerForm.h"
 #include "reports/ui/designer/DesignCanvas.h"
@@ -17,24 +18,7 @@
 namespace orvane::reports {
 namespace {
 
-class WidgetEnvironment : public testing::Environment {
-public:
-    void SetUp() override
-    {
-        if (qgetenv("QT_QPA_PLATFORM").isEmpty())
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        app_ = std::make_unique<QApplication>(argc_, argv_);
-    }
-    void TearDown() override { app_.reset(); }
-
-private:
-    int argc_ = 1;
-    char name_[16] = "designer";
-    char* argv_[2] = {name_, nullptr};
-    std::unique_ptr<QApplication> app_;
-};
-
-testing::Environment* const kEnvironment = testing::AddGlobalTestEnvironment(new WidgetEnvironment);
+testing::Environment* const kEnvironment = testing::AddGlobalTestEnvironment(new test::WidgetEnvironment);
 
 // Where a look at the windows is wanted (scripts or a developer), they are
 // written there as PNG files.

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 
+#include <gtest/gtest.h>
+
 namespace orvane::test {
 
 // The QApplication of a widget test program, made on first use (not at
@@ -19,5 +21,12 @@ inline QApplication& testApp()
     static QApplication* app = new QApplication(argc, argv);
     return *app;
 }
+
+// For test programs whose every test shows widgets: the QApplication exists
+// before the first test.
+class WidgetEnvironment : public testing::Environment {
+public:
+    void SetUp() override { testApp(); }
+};
 
 }  // namespace orvane::test
