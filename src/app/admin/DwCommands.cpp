@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <iostream>
+#include <optional>
 #include <stdexcept>
 
 namespace orvane::admin {
@@ -42,11 +43,10 @@ QString askPassword()
     return q(line);
 }
 
-DwEndpoint lookedUpEndpoint(Args& args)
+// The server the web service names for the hospital code of the unit's own
+// database.
+DwEndpoint lookedUpEndpoint(DataSource& local)
 {
-    MysqlSession session;
-    session.open(connectionFromSettings(args));
-    LocalSource local(session);
     const QString hospitalCode =
         local.sqlString(QStringLiteral("select hospitalcode from opdconfig limit 1"));
     const DataCentreAddress address =
@@ -54,20 +54,31 @@ DwEndpoint lookedUpEndpoint(Args& args)
     if (!address.usable())
         throw std::runtime_error("the web service gives no data-centre server for hospital code " +
                                  hospitalCode.toStdString());
-    return DwEndpoint{address.host, address.port, address.user, address.password};
+    return DwEndpoint{address.host, address.port, address.user, address.password, {}};
 }
 
-// The endpoint of the options, or of the lookup; the options are taken out of args.
-DwEndpoint endpointFor(Args& args)
+// The server named by the options (taken out of args), if any.
+std::optional<DwEndpoint> endpointFromOptions(Args& args)
 {
     const std::string host = takeOption(args, "dw-host");
     const std::string port = takeOption(args, "dw-port");
     const std::string user = takeOption(args, "dw-user");
     if (host.empty())
-        return lookedUpEndpoint(args);
+        return std::nullopt;
     if (port.empty() || user.empty())
         throw std::invalid_argument("--dw-host needs --dw-port and --dw-user");
-    return DwEndpoint{q(host), std::stoi(port), q(user), askPassword()};
+    return DwEndpoint{q(host), std::stoi(port), q(user), askPassword(), {}};
+}
+
+// The endpoint of the options, or of the lookup; the options are taken out of args.
+DwEndpoint endpointFor(Args& args)
+{
+    if (auto given = endpointFromOptions(args))
+        return *given;
+    MysqlSession session;
+    session.open(connectionFromSettings(args));
+    LocalSource local(session);
+    return lookedUpEndpoint(local);
 }
 
 std::string cell(const RecordSet& rows, int field)
@@ -83,6 +94,13 @@ std::string cell(const RecordSet& rows, int field)
 }
 
 }  // namespace
+
+DwEndpoint dataCentreEndpoint(Args& args, DataSource& local)
+{
+    if (auto given = endpointFromOptions(args))
+        return *given;
+    return lookedUpEndpoint(local);
+}
 
 int runDwSql(const Args& given)
 {

@@ -2,12 +2,12 @@
 
 #include "AdminDatabase.h"
 #include "ConsoleUiServices.h"
+#include "DwCommands.h"
 #include "core/script/ScriptError.h"
 #include "core/scripthost/ScriptRunner.h"
 #include "core/source/LocalSource.h"
 #include "core/util/DeploymentSettings.h"
 #include "core/util/StoredPasswordCipher.h"
-#include "online/DataCentreLookup.h"
 #include "online/DwSource.h"
 
 #include <QFile>
@@ -23,30 +23,6 @@ namespace {
 QString q(const std::string& s)
 {
     return QString::fromStdString(s);
-}
-
-// The data-centre server of the options, or the one the web service names
-// for this hospital; its password from ORVANE_DW_PASSWORD when the options
-// name the server (a batch run has nobody to ask).
-DwEndpoint dwEndpoint(Args& args, LocalSource& local)
-{
-    const std::string host = takeOption(args, "dw-host");
-    const std::string port = takeOption(args, "dw-port");
-    const std::string user = takeOption(args, "dw-user");
-    if (!host.empty()) {
-        const char* password = std::getenv("ORVANE_DW_PASSWORD");
-        if (port.empty() || user.empty() || !password)
-            throw std::invalid_argument("--dw-host needs --dw-port, --dw-user and ORVANE_DW_PASSWORD");
-        return DwEndpoint{q(host), std::stoi(port), q(user), QString::fromUtf8(password), {}};
-    }
-    const QString hospitalCode =
-        local.sqlString(QStringLiteral("select hospitalcode from opdconfig limit 1"));
-    const DataCentreAddress address =
-        DataCentreLookup(DeploymentSettings::load().serviceBaseUrl()).lookup(hospitalCode);
-    if (!address.usable())
-        throw std::runtime_error("the web service gives no data-centre server for hospital code " +
-                                 hospitalCode.toStdString());
-    return DwEndpoint{address.host, address.port, address.user, address.password, {}};
 }
 
 QString readProgram(const std::string& file)
@@ -68,7 +44,7 @@ int runScript(const Args& given)
     LocalSource local(session);
     std::unique_ptr<DwSource> remote;
     if (dw)
-        remote = std::make_unique<DwSource>(dwEndpoint(args, local));
+        remote = std::make_unique<DwSource>(dataCentreEndpoint(args, local));
     if (args.size() != 1 || args[0].rfind("--", 0) == 0)
         throw std::invalid_argument("usage: script FILE [--dw] [--db NAME]");
     const std::string file = args[0];
