@@ -8,7 +8,7 @@
 #include "core/ui/Themes.h"
 #include "core/ui/WindowRegistry.h"
 #include "online/ui/RequisitionWindows.h"
-#include "reports/ui/ReportDesignerWindows.h"
+#include "reports/ui/ReportWindows.h"
 
 #include <QCommandLineParser>
 #include <QScreen>
@@ -38,7 +38,7 @@ int main(int argc, char* argv[])
     orvane::WindowRegistry windows;
     orvane::registerCoreWindows(windows);
     orvane::registerRequisitionWindows(windows);
-    orvane::registerReportDesignerWindows(windows);
+    orvane::registerReportWindows(windows);
     workspace.setOnline(std::make_unique<orvane::OnlineSessionLink>());
 
     orvane::MainForm mainForm(workspace, windows, ui);

@@ -3,61 +3,11 @@
 #include "core/script/Interpreter.h"
 #include "core/script/Value.h"
 #include "reports/ReportExpression.h"
-#include "reports/ReportFunctionLibrary.h"
-
-#include <QDateTime>
+#include "reports/ReportScriptFunctions.h"
 
 namespace orvane::reports {
 
-namespace {
-
 using script::Value;
-
-const QDateTime kDayZero(QDate(1899, 12, 30), QTime(0, 0));
-
-Value toValue(const QVariant& v)
-{
-    switch (v.metaType().id()) {
-        case QMetaType::UnknownType:
-            return Value::null();
-        case QMetaType::Bool:
-            return Value(v.toBool());
-        case QMetaType::Int:
-        case QMetaType::LongLong:
-        case QMetaType::UInt:
-        case QMetaType::ULongLong:
-            return Value(v.toLongLong());
-        case QMetaType::Double:
-        case QMetaType::Float:
-            return Value(v.toDouble());
-        case QMetaType::QDate:
-            return Value::dateTime(double(kDayZero.date().daysTo(v.toDate())));
-        case QMetaType::QDateTime:
-            return Value::dateTime(double(kDayZero.msecsTo(v.toDateTime())) / 86400000.0);
-        default:
-            return Value(v.toString());
-    }
-}
-
-QVariant toVariant(const Value& v)
-{
-    switch (v.type()) {
-        case Value::Type::Integer:
-            return QVariant(v.integer());
-        case Value::Type::Float:
-            return QVariant(v.number());
-        case Value::Type::Boolean:
-            return QVariant(v.boolean());
-        case Value::Type::String:
-            return QVariant(v.string());
-        case Value::Type::DateTime:
-            return QVariant(kDayZero.addMSecs(qint64(v.toDateTime() * 86400000.0)));
-        default:
-            return {};
-    }
-}
-
-}  // namespace
 
 ScriptReportEvents::ScriptReportEvents(UiServices* ui, const ReportFunctions* functions)
     : ui_(ui), functions_(functions)
@@ -84,13 +34,13 @@ script::Interpreter& ScriptReportEvents::interpreterFor(const QString& procedure
     in.registerFunction({QStringLiteral("ReportValue"), 1, 1, [scope, need](std::vector<Value>& a) {
                              const auto v =
                                  scope().data ? scope().data->name(need(a, 0).toString()) : std::nullopt;
-                             return toValue(v.value_or(QVariant()));
+                             return toScriptValue(v.value_or(QVariant()));
                          }});
     in.registerFunction({QStringLiteral("FieldValue"), 2, 2, [scope, need](std::vector<Value>& a) {
                              const auto v = scope().data ? scope().data->field(need(a, 0).toString(),
                                                                                need(a, 1).toString())
                                                          : std::nullopt;
-                             return toValue(v.value_or(QVariant()));
+                             return toScriptValue(v.value_or(QVariant()));
                          }});
     in.registerFunction(
         {QStringLiteral("GetText"), 0, 0, [scope](std::vector<Value>&) { return Value(scope().text); }});
@@ -103,19 +53,11 @@ script::Interpreter& ScriptReportEvents::interpreterFor(const QString& procedure
                              return Value();
                          }});
     in.registerFunction({QStringLiteral("SetValue"), 1, 1, [scope](std::vector<Value>& a) {
-                             scope().value = toVariant(a[0]);
+                             scope().value = fromScriptValue(a[0]);
                              return Value();
                          }});
     if (functions_) {
-        for (const ReportFunctionSignature& s : ReportFunctionLibrary::signatures()) {
-            in.registerFunction({s.name, 0, -1, [this, name = s.name](std::vector<Value>& a) {
-                                     QVariantList args;
-                                     for (const Value& v : a) {
-                                         args << toVariant(v);
-                                     }
-                                     return toValue(functions_->call(name, args).value_or(QVariant()));
-                                 }});
-        }
+        in.registry().addFunctions(reportHostFunctions(*functions_));
     }
     in.load(code_ + QStringLiteral("\nbegin\n  ") + procedure + QStringLiteral(";\nend.\n"));
     return in;

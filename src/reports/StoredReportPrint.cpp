@@ -3,11 +3,12 @@
 #include "core/source/DataSource.h"
 #include "reports/ParameterBinding.h"
 #include "reports/ReportError.h"
+#include "reports/ReportFunctionLibrary.h"
 #include "reports/ReportLayoutEngine.h"
 #include "reports/ReportPipeline.h"
 #include "reports/ReportRecordSets.h"
 #include "reports/ReportTemplateFormat.h"
-#include "reports/SourceReportFunctions.h"
+#include "reports/ScriptReportEvents.h"
 #include "reports/StoredReport.h"
 
 namespace orvane::reports {
@@ -17,15 +18,18 @@ StoredReportPrint::StoredReportPrint(DataSource& source, DateFormatSettings date
 {}
 
 ReportLayout StoredReportPrint::layOut(const StoredReport& report, const QStringList& values,
-                                       const std::optional<QStringList>& userParameters)
+                                       const PrintServices& services)
 {
     ReportRecordSets recordSets;
-    const SourceReportFunctions functions(source_, userParameters.value_or(values));
-    return layOut(report, values, recordSets, functions);
+    const ReportFunctionLibrary functions({source_, services.local, services.ui, services.dialogs, recordSets,
+                                           services.userParameter, dates_, services.online});
+    ScriptReportEvents events(&services.ui, &functions);
+    return layOut(report, values, recordSets, functions, &events);
 }
 
 ReportLayout StoredReportPrint::layOut(const StoredReport& report, const QStringList& values,
-                                       ReportRecordSets& recordSets, const ReportFunctions& functions)
+                                       ReportRecordSets& recordSets, const ReportFunctions& functions,
+                                       ReportEvents* events)
 {
     if (report.templateText.trimmed().isEmpty()) {
         throw ReportError(QStringLiteral("Report %1 has no template").arg(report.name).toStdString());
@@ -36,7 +40,7 @@ ReportLayout StoredReportPrint::layOut(const StoredReport& report, const QString
     recordSets.main() = source_.getDataSet(statement.sql, statement.params);
     ReportLayoutEngine engine(layout, recordSets.data(), dates_);
     engine.setFunctions(&functions);
-    engine.setEvents(events_);
+    engine.setEvents(events);
     ReportLayout result = engine.run();
     result.name = report.name;
     return result;

@@ -5,42 +5,52 @@
 
 #include <QStringList>
 
-#include <optional>
+#include <functional>
 
 namespace orvane {
 class DataSource;
-}
+class UiServices;
+}  // namespace orvane
 
 namespace orvane::reports {
 
+class ReportDialogs;
 class ReportEvents;
 class ReportFunctions;
 class ReportRecordSets;
 struct StoredReport;
 
+// What a print's functions and event code talk to besides its data source:
+// the user, the print's windows, the local database (GetSQLSubQueryData)
+// and the values GetUserParameter reads.
+struct PrintServices {
+    UiServices& ui;
+    ReportDialogs& dialogs;
+    DataSource& local;
+    bool online = false;
+    std::function<QString(int)> userParameter;
+};
+
 // One print of a stored report over a data source (the local database or
 // the data-centre server): the values go into the SQL (ParameterBinding),
 // the rows feed "DBPipeline", expressions get the source's report functions,
 // and the template is laid out. The source must outlive the object.
-// Throws ReportError, ReportFormatError, ExpressionError and DatabaseError.
+// Throws ReportError, ReportFormatError, ExpressionError, ScriptError and
+// DatabaseError.
 class StoredReportPrint {
 public:
     StoredReportPrint(DataSource& source, DateFormatSettings dates);
 
-    void setEvents(ReportEvents* events) { events_ = events; }
-    // `values` go into the SQL; GetUserParameter reads `userParameters`
-    // (the values file of the print), the values themselves when not given.
-    ReportLayout layOut(const StoredReport& report, const QStringList& values,
-                        const std::optional<QStringList>& userParameters = std::nullopt);
-    // The same over the print's record sets (the rows go to "DBPipeline")
-    // with the print path's functions, which may refill the record sets.
+    // With the 42 report functions of the path and the template's event code.
+    ReportLayout layOut(const StoredReport& report, const QStringList& values, const PrintServices& services);
+    // The same over given record sets (the rows go to "DBPipeline"),
+    // functions and event code (`events` may be null).
     ReportLayout layOut(const StoredReport& report, const QStringList& values, ReportRecordSets& recordSets,
-                        const ReportFunctions& functions);
+                        const ReportFunctions& functions, ReportEvents* events);
 
 private:
     DataSource& source_;
     DateFormatSettings dates_;
-    ReportEvents* events_ = nullptr;
 };
 
 }  // namespace orvane::reports

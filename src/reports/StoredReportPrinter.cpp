@@ -1,12 +1,10 @@
 #include "reports/StoredReportPrinter.h"
 
+#include "core/scripthost/ScriptRunner.h"
 #include "core/source/DataSource.h"
 #include "core/util/UiServices.h"
 #include "reports/ReportDialogs.h"
 #include "reports/ReportError.h"
-#include "reports/ReportFunctionLibrary.h"
-#include "reports/ReportRecordSets.h"
-#include "reports/ScriptReportEvents.h"
 #include "reports/StoredReport.h"
 #include "reports/StoredReportPrint.h"
 
@@ -44,6 +42,17 @@ StoredReportPrinter::StoredReportPrinter(DataSource& source, UiServices& ui, Rep
       online_(online)
 {}
 
+StoredReportPrinter::~StoredReportPrinter() = default;
+
+ScriptRunner& StoredReportPrinter::scriptHost()
+{
+    if (!host_) {
+        ownHost_ = std::make_unique<ScriptRunner>(local_, ui_);
+        host_ = ownHost_.get();
+    }
+    return *host_;
+}
+
 bool StoredReportPrinter::isDateValue(const QString& value)
 {
     return value.size() == 10 && value[4] == '-' && value[7] == '-';
@@ -66,6 +75,7 @@ PrintWindowState StoredReportPrinter::prepare(const QString& name)
     if (!report) {
         throw ReportError(("Report Not Found " + name).toStdString());
     }
+    scriptHost().runReportProgram(report->script);
     PrintWindowState window{name, ParameterEntry::parse(report->sqlparam, online_), {}};
     for (const ParameterEntry& e : window.entries) {
         window.values << e.value;
@@ -141,13 +151,9 @@ void StoredReportPrinter::run(const QString& name, const QString& sqltext,
     if (templateFile.open(QIODevice::ReadOnly)) {
         report.templateText = templateFile.readAll();
     }
-    ReportRecordSets recordSets;
-    const ReportFunctionLibrary functions({source_, local_, ui_, dialogs_, recordSets,
-                                           [this](int i) { return userParameter(i); }, dates_, online_});
-    ScriptReportEvents events(&ui_, &functions);
     StoredReportPrint print(source_, dates_);
-    print.setEvents(&events);
-    const ReportLayout layout = print.layOut(report, shown, recordSets, functions);
+    const ReportLayout layout = print.layOut(
+        report, shown, {ui_, dialogs_, local_, online_, [this](int i) { return userParameter(i); }});
     dialogs_.preview(layout);
 }
 
@@ -167,9 +173,9 @@ void StoredReportPrinter::extractTemplate(const QString& name)
     }
 }
 
-QString StoredReportPrinter::userParameter(int index) const
+QString StoredReportPrinter::userParameterIn(const QDir& workFolder, int index)
 {
-    QFile file(work_.filePath(kValuesFile));
+    QFile file(workFolder.filePath(kValuesFile));
     if (!file.open(QIODevice::ReadOnly)) {
         return {};
     }

@@ -7,10 +7,12 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <vector>
 
 namespace orvane {
 class DataSource;
+class ScriptRunner;
 class UiServices;
 }  // namespace orvane
 
@@ -38,6 +40,12 @@ class StoredReportPrinter {
 public:
     StoredReportPrinter(DataSource& source, UiServices& ui, ReportDialogs& dialogs, QDir workFolder,
                         DateFormatSettings dates, bool online = false, DataSource* local = nullptr);
+    ~StoredReportPrinter();
+
+    // The script host that runs a report's " main" program (the
+    // application's, so that the program shares its record sets and
+    // globals); without one the printer keeps its own over `local`.
+    void setScriptHost(ScriptRunner& host) { host_ = &host; }
 
     // The count check of ShowReport and PrintReportWithValues: false, with the
     // message "Report <name> Not found !!!!" CR "Please contact system
@@ -45,7 +53,7 @@ public:
     bool find(const QString& name);
 
     // PrepareReport: the entries of the report and their default values;
-    // when the values of entries 1 and 2 are both dates (yyyy-mm-dd), the
+    // a script holding " main" runs first, on the script host; when the values of entries 1 and 2 are both dates (yyyy-mm-dd), the
     // date-range dialog sets them. Throws ReportError "Report Not Found
     // <name>" when there is no such report.
     PrintWindowState prepare(const QString& name);
@@ -65,11 +73,13 @@ public:
 
     // The value that GetUserParameter(i) reads: line i of HDC-param.txt, ""
     // when the file does not exist or has no such line.
-    QString userParameter(int index) const;
+    QString userParameter(int index) const { return userParameterIn(work_, index); }
+    static QString userParameterIn(const QDir& workFolder, int index);
 
     static bool isDateValue(const QString& value);
 
 private:
+    ScriptRunner& scriptHost();
     void writeValuesFile(const QStringList& values) const;
     void run(const QString& name, const QString& sqltext, const std::vector<ParameterEntry>& entries,
              const QStringList& values);
@@ -81,6 +91,8 @@ private:
     QDir work_;
     DateFormatSettings dates_;
     bool online_;
+    ScriptRunner* host_ = nullptr;
+    std::unique_ptr<ScriptRunner> ownHost_;
 };
 
 }  // namespace orvane::reports

@@ -1,4 +1,5 @@
 #include "../reports/GuiEnvironment.h"
+#include "../reports/PdfText.h"
 #include "DwServerProcess.h"
 #include "LocalDatabase.h"
 #include "ScriptedUi.h"
@@ -7,9 +8,9 @@
 #include "online/DwProductSubStockConfig.h"
 #include "online/DwSource.h"
 #include "online/RequisitionAcceptance.h"
-#include "reports/ReportRenderer.h"
+#include "reports/PdfReportOutput.h"
 #include "reports/StoredReportFile.h"
-#include "reports/StoredReportPrint.h"
+#include "reports/StoredReportPrinter.h"
 #include "stock/LedgerVerifier.h"
 #include "stock/StockCardPosting.h"
 
@@ -113,20 +114,23 @@ TEST(RequisitionRoad, unitSetsUpItemsRequestsAndTheHospitalIssuesAgainstTheRequi
     EXPECT_FALSE(stale.save());
     EXPECT_EQ(DwPrListEditor::kAccepted, ui.messages.last());
 
+    // "พิมพ์": the stored report prints on the data-centre server, as the
+    // online print path does (template, SQL and rows read through orvane-dw).
     QFile file(QString::fromStdString(
         (test::sourceDir() / "schema/reports/CUSTOM-DS-SUBSTOCKCARD-SUBREQUISTION.report.xml").string()));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const reports::StoredReport report = reports::StoredReportFile::read(file.readAll(), file.fileName());
-    reports::StoredReportPrint print(
-        dw, DateFormatSettings::fromLocale(QLocale(QLocale::Thai, QLocale::Thailand)));
-    const reports::ReportLayout layout = print.layOut(report, {QString::number(id)});
-    ASSERT_FALSE(layout.pages.empty());
-    const QString text = layout.pageText(0).join(QLatin1Char('\n'));
-    EXPECT_TRUE(text.contains(docNo)) << text.toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("Paracetamol"))) << text.toStdString();
+    reports::StoredReportFile::read(file.readAll(), file.fileName()).save(hospital.source());
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("requisition.pdf"));
-    reports::ReportRenderer::writePdf(layout, pdf);
+    reports::PdfReportOutput output(pdf);
+    reports::StoredReportPrinter printer(dw, ui, output, QDir(dir.path()),
+                                         DateFormatSettings::fromLocale(QLocale(QLocale::Thai, QLocale::Thailand)),
+                                         true, &unit.source());
+    ASSERT_TRUE(printer.printWithValues(DwPrList::kReportName, {QString::number(id)}));
+    ASSERT_GE(output.pages(), 1);
+    const QString text = reports::test::pdfText(pdf);
+    EXPECT_TRUE(text.contains(docNo)) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Paracetamol"))) << text.toStdString();
     EXPECT_GT(QFileInfo(pdf).size(), 1000);
 }
 

@@ -1,4 +1,5 @@
 #include "reports/ParameterEntry.h"
+#include "reports/PdfReportOutput.h"
 #include "reports/ReportTemplateFormat.h"
 #include "reports/StoredReport.h"
 #include "reports/StoredReportFile.h"
@@ -9,6 +10,7 @@
 #include "core/db/MysqlSession.h"
 #include "core/source/LocalSource.h"
 
+#include "ScriptedUi.h"
 #include "TestDatabase.h"
 
 #include <QLocale>
@@ -45,11 +47,17 @@ protected:
                                   QString::fromStdString(s.password), QString::fromStdString(db_->name())});
     }
 
+    ReportLayout layOut(const StoredReport& report, const QStringList& values)
+    {
+        StoredReportPrint print(source_, DateFormatSettings::fromLocale(QLocale(QLocale::Thai, QLocale::Thailand)));
+        return print.layOut(report, values, {ui_, dialogs_, source_, false, [&values](int i) { return values.value(i); }});
+    }
+
     inline static std::unique_ptr<TestDatabase> db_;
     MysqlSession session_;
     LocalSource source_{session_};
-    StoredReportPrint print_{source_,
-                             DateFormatSettings::fromLocale(QLocale(QLocale::Thai, QLocale::Thailand))};
+    orvane::test::ScriptedUi ui_;
+    PdfReportOutput dialogs_{QString()};
 };
 
 TEST_F(StoredReportPrintTest, storedReportPrintsItsRowsForTheValuesGiven)
@@ -73,7 +81,7 @@ TEST_F(StoredReportPrintTest, storedReportPrintsItsRowsForTheValuesGiven)
     EXPECT_EQ(loaded->templateText, report.templateText);
     EXPECT_EQ(loaded->module, report.module);
     const QStringList lines =
-        print_.layOut(*loaded, {QStringLiteral("2024-01-01"), QStringLiteral("2024-01-31")}).pageText(0);
+        layOut(*loaded, {QStringLiteral("2024-01-01"), QStringLiteral("2024-01-31")}).pageText(0);
     EXPECT_EQ(lines.at(0), QStringLiteral("ใบเบิกจ่ายยา รพ.สต.บ้านนา"));
     EXPECT_TRUE(lines.contains(QStringLiteral("รวมหน่วยงาน 225.50"))) << lines.join('\n').toStdString();
     EXPECT_FALSE(lines.contains(QStringLiteral("งานทันตกรรม")));
@@ -86,7 +94,7 @@ TEST_F(StoredReportPrintTest, valueMeantToWidenTheQueryStaysOneValue)
     report.templateText = ReportTemplateFormat::write(fx::issueList(false));
     report.sqltext = QStringLiteral("select * from issue_line where item = \"x\"");
     report.sqlparam = QStringLiteral("String^39-1^x");
-    const QStringList lines = print_.layOut(report, {QStringLiteral("x\" or \"1\"=\"1")}).pageText(0);
+    const QStringList lines = layOut(report, {QStringLiteral("x\" or \"1\"=\"1")}).pageText(0);
     EXPECT_TRUE(lines.contains(QStringLiteral("รวมทั้งสิ้น 0.00"))) << lines.join('\n').toStdString();
 }
 
@@ -107,7 +115,7 @@ TEST_F(StoredReportPrintTest, everyStarterReportLoadsAndRunsOnTheSystemsTables)
         for (const ParameterEntry& e : ParameterEntry::parse(loaded->sqlparam)) {
             values << e.value;
         }
-        const ReportLayout layout = print_.layOut(*loaded, values);
+        const ReportLayout layout = layOut(*loaded, values);
         EXPECT_GE(layout.pages.size(), 1u);
     }
 }

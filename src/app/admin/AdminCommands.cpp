@@ -40,7 +40,7 @@ const std::vector<AdminCommand>& adminCommands()
         {"dw-sql", "dw-sql STATEMENT [--param V]... [--dw-host H --dw-port P --dw-user U]", runDwSql},
         {"dw-serial", "dw-serial NAME [--dw-host H --dw-port P --dw-user U]", runDwSerial},
         {"access", "access LOGIN RIGHT", runAccess},
-        {"report", "report NAME [--value V]... --pdf OUT.pdf [--db NAME]", runReport},
+        {"report", "report NAME [--value V]... --pdf OUT.pdf [--dw] [--db NAME]", runReport},
         {"report-load", "report-load FILE|FOLDER... [--db NAME]", runReportLoad},
         {"script", "script FILE [--dw] [--db NAME]   (questions answered no, inputs cancelled)", runScript},
         {"hospital", "hospital accept-requisition ID [--issue] [--staff NAME] [--db NAME]", runHospital},

@@ -1,18 +1,21 @@
 #include "ReportCommands.h"
 
 #include "AdminDatabase.h"
+#include "ConsoleUiServices.h"
+#include "DwCommands.h"
 
 #include "core/source/LocalSource.h"
-#include "reports/ReportError.h"
-#include "reports/ReportRenderer.h"
+#include "online/DwSource.h"
+#include "reports/PdfReportOutput.h"
 #include "reports/StoredReport.h"
 #include "reports/StoredReportFile.h"
-#include "reports/StoredReportPrint.h"
+#include "reports/StoredReportPrinter.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLocale>
+#include <QTemporaryDir>
 
 #include <iostream>
 #include <memory>
@@ -21,6 +24,8 @@
 namespace orvane::admin {
 
 namespace {
+
+const char* const kReportUsage = "usage: report NAME [--value V]... --pdf OUT.pdf [--dw] [--db NAME]";
 
 QString q(const std::string& s)
 {
@@ -48,7 +53,14 @@ std::unique_ptr<QGuiApplication> guiApplication()
 int runReport(const Args& input)
 {
     Args args = input;
-    const MysqlParams connection = connectionFromSettings(args);
+    const bool dw = takeFlag(args, "dw");
+    MysqlSession session;
+    session.open(connectionFromSettings(args));
+    LocalSource local(session);
+    std::unique_ptr<DwSource> remote;
+    if (dw) {
+        remote = std::make_unique<DwSource>(dataCentreEndpoint(args, local));
+    }
     QString name;
     QString pdf;
     QStringList values;
@@ -60,32 +72,37 @@ int runReport(const Args& input)
             values << q(args[++i]);
         } else if (args[i] == "--pdf") {
             pdf = q(args[++i]);
-        } else if (args[i] == "--dw") {
-            throw std::invalid_argument(
-                "report --dw: printing through the data-centre server is not available yet");
-        } else if (name.isEmpty()) {
+        } else if (name.isEmpty() && args[i].rfind("--", 0) != 0) {
             name = q(args[i]);
         } else {
-            throw std::invalid_argument("usage: report NAME [--value V]... --pdf OUT.pdf");
+            throw std::invalid_argument(kReportUsage);
         }
     }
     if (name.isEmpty() || pdf.isEmpty() || values.size() > 10) {
-        throw std::invalid_argument("usage: report NAME [--value V]... --pdf OUT.pdf (at most ten values)");
+        throw std::invalid_argument(std::string(kReportUsage) + " (at most ten values)");
     }
     const auto app = guiApplication();
-    MysqlSession session;
-    session.open(connection);
-    LocalSource source(session);
-    const auto report = reports::StoredReport::load(source, name);
-    if (!report) {
-        throw reports::ReportError(
-            ("Report " + name + " Not found !!!!\rPlease contact system administrator").toStdString());
+    ConsoleUiServices ui;
+    reports::PdfReportOutput output(pdf);
+    // A run of its own working files: a scheduled report must not overwrite
+    // those of a user printing on the same account.
+    const QTemporaryDir work;
+    reports::StoredReportPrinter printer(remote ? static_cast<DataSource&>(*remote) : local, ui, output,
+                                         QDir(work.path()),
+                                         DateFormatSettings::fromLocale(QLocale(QLocale::Thai, QLocale::Thailand)),
+                                         dw, &local);
+    if (!printer.find(name)) {
+        return 1;
     }
-    reports::StoredReportPrint print(
-        source, DateFormatSettings::fromLocale(QLocale(QLocale::Thai, QLocale::Thailand)));
-    const reports::ReportLayout layout = print.layOut(*report, values);
-    reports::ReportRenderer::writePdf(layout, pdf);
-    std::cout << pdf.toStdString() << ": " << layout.pages.size() << " page(s)\n";
+    if (values.isEmpty()) {
+        // As the print window's "Print" with the values the report holds.
+        printer.print(printer.prepare(name));
+    } else if (!printer.printWithValues(name, values)) {
+        throw std::invalid_argument(("report " + name +
+                                     " has no parameter entries: print it without --value")
+                                        .toStdString());
+    }
+    std::cout << pdf.toStdString() << ": " << output.pages() << " page(s)\n";
     return 0;
 }
 

@@ -9,8 +9,15 @@
 #include "core/util/DeploymentSettings.h"
 #include "core/util/StoredPasswordCipher.h"
 #include "online/DwSource.h"
+#include "reports/PdfReportOutput.h"
+#include "reports/ReportFunctionLibrary.h"
+#include "reports/ReportRecordSets.h"
+#include "reports/ReportScriptFunctions.h"
+#include "reports/StoredReportPrinter.h"
 
+#include <QDir>
 #include <QFile>
+#include <QLocale>
 
 #include <iostream>
 #include <memory>
@@ -55,7 +62,17 @@ int runScript(const Args& given)
     if (!keyPhrase.isEmpty())
         cipher = std::make_unique<StoredPasswordCipher>(keyPhrase);
     ConsoleUiServices ui;
-    ScriptRunner runner(remote ? static_cast<DataSource&>(*remote) : local, ui, cipher.get());
+    DataSource& source = remote ? static_cast<DataSource&>(*remote) : local;
+    ScriptRunner runner(source, ui, cipher.get());
+    // The report functions too, as a report's code has them on this path;
+    // GetUserParameter reads the values file of the user's last print.
+    reports::PdfReportOutput dialogs(QDir::temp().filePath(QStringLiteral("HDC-Report.pdf")));
+    reports::ReportRecordSets recordSets;
+    const reports::ReportFunctionLibrary reportFunctions(
+        {source, local, ui, dialogs, recordSets,
+         [](int i) { return reports::StoredReportPrinter::userParameterIn(QDir::temp(), i); },
+         DateFormatSettings::fromLocale(QLocale(QLocale::Thai, QLocale::Thailand)), dw});
+    runner.addFunctions(reports::reportHostFunctions(reportFunctions));
     runner.setOutput([](const QString& line) { std::cout << line.toStdString() << std::endl; });
     try {
         runner.run(program);

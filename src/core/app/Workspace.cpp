@@ -28,7 +28,8 @@ Workspace::Workspace(Settings settings, DeploymentSettings deployment, UiService
       ui_(ui),
       local_(mysql_),
       rights_(local_, session_),
-      guard_(rights_, deployment_, ui_)
+      guard_(rights_, deployment_, ui_),
+      scriptHost_(local_, ui_, cipher())
 {
     setHisName(settings_.value(QStringLiteral("SECURITY"), QStringLiteral("HIS_NAME")));
 }

@@ -4,6 +4,7 @@
 #include "core/app/OnlineLink.h"
 #include "core/db/MysqlSession.h"
 #include "core/db/PgSession.h"
+#include "core/scripthost/ScriptRunner.h"
 #include "core/source/AccessRights.h"
 #include "core/source/LocalSource.h"
 #include "core/util/DeploymentSettings.h"
@@ -45,6 +46,9 @@ public:
     AccessRights& rights() { return rights_; }
     CommandGuard& guard() { return guard_; }
     UiServices& ui() { return ui_; }
+    // The script host of this run: programs (a report's " main" program
+    // among them) share its record sets and globals.
+    ScriptRunner& scriptHost() { return scriptHost_; }
 
     // The HIS the settings name ("HOSxP", ..., "POSTGRESQL"); "HIS" when none.
     QString hisName() const { return hisName_; }
@@ -67,6 +71,7 @@ private:
     LocalSource local_;
     AccessRights rights_;
     CommandGuard guard_;
+    ScriptRunner scriptHost_;
     QString hisName_;
     bool firstLogin_ = false;
     std::unique_ptr<OnlineLink> online_;

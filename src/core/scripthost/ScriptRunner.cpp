@@ -16,6 +16,8 @@ void ScriptRunner::run(const QString& program)
     for (std::size_t i = 0; i < ScriptHostState::kRecordSetNames.size(); ++i)
         interpreter.registerObject(QLatin1String(ScriptHostState::kRecordSetNames[i]),
                                    std::make_shared<SharedRecordSetObject>(state_.recordSets[i]));
+    // Added first, so that a host function of the same name wins.
+    interpreter.registry().addFunctions(extraFunctions_);
     interpreter.registry().addFunctions(hostFunctions(context_));
     interpreter.execute(program);
 }
@@ -26,6 +28,12 @@ bool ScriptRunner::runReportProgram(const QString& program)
         return false;
     run(program);
     return true;
+}
+
+void ScriptRunner::addFunctions(std::vector<script::HostFunction> functions)
+{
+    for (auto& f : functions)
+        extraFunctions_.push_back(std::move(f));
 }
 
 void ScriptRunner::writeLine(const QString& text)

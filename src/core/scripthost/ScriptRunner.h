@@ -5,6 +5,7 @@
 #include "core/scripthost/ScriptHostState.h"
 
 #include <functional>
+#include <vector>
 
 namespace orvane {
 
@@ -24,6 +25,11 @@ public:
     // it ran.
     bool runReportProgram(const QString& program);
 
+    // Functions offered to every later program besides the host functions
+    // (e.g. the report functions); a host function of the same name wins.
+    // What they refer to must outlive the runner's runs.
+    void addFunctions(std::vector<script::HostFunction> functions);
+
     ScriptHostState& state() { return state_; }
     // Where WriteLn lines go; by default to the UiServices message box.
     void setOutput(std::function<void(const QString&)> output) { output_ = std::move(output); }
@@ -34,6 +40,7 @@ private:
     ScriptHostState state_;
     HostContext context_;
     std::function<void(const QString&)> output_;
+    std::vector<script::HostFunction> extraFunctions_;
 };
 
 }  // namespace orvane

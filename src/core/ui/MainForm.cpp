@@ -255,6 +255,8 @@ void MainForm::runCommand(const QString& commandId)
                 return;
             }
             QWidget* window = (*factory)(workspace_, nullptr);
+            if (!window)
+                return;
             window->setAttribute(Qt::WA_DeleteOnClose);
             QMdiSubWindow* sub = mdi_->addSubWindow(window);
             sub->setAttribute(Qt::WA_DeleteOnClose);
@@ -287,6 +289,8 @@ QWidget* MainForm::openWindow(const QString& windowClass)
         return nullptr;
     }
     QWidget* window = (*factory)(workspace_, nullptr);
+    if (!window)
+        return nullptr;
     window->setProperty(kWindowClassProperty, windowClass);
     window->setAttribute(Qt::WA_DeleteOnClose);
     QMdiSubWindow* sub = mdi_->addSubWindow(window);
@@ -337,8 +341,8 @@ void MainForm::openModalClass(const QString& windowClass, QWidget* parent)
         notBuiltYet(windowClass);
         return;
     }
-    QWidget* window = (*factory)(workspace_, parent);
-    runModal(window);
+    if (QWidget* window = (*factory)(workspace_, parent))
+        runModal(window);
 }
 
 void MainForm::notBuiltYet(const QString& what)

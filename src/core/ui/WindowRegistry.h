@@ -11,7 +11,8 @@ namespace orvane {
 
 class Workspace;
 
-// Makes one working window, parented as given (nullptr for modal ones).
+// Makes one working window, parented as given (nullptr for modal ones);
+// nullptr, after telling the user why, when the window cannot open now.
 using WindowFactory = std::function<QWidget*(Workspace& workspace, QWidget* parent)>;
 
 // The working windows the main window can open, by window class name (the

@@ -3,18 +3,13 @@
 #include "core/ui/BuddhistDateEdit.h"
 #include "core/ui/FormHeader.h"
 #include "core/ui/RecordSetGrid.h"
-#include "core/util/DatePattern.h"
 #include "online/ui/DwPrListEditForm.h"
-#include "reports/ReportError.h"
-#include "reports/StoredReport.h"
-#include "reports/StoredReportPrint.h"
-#include "reports/ui/ReportPreviewForm.h"
+#include "reports/ui/ReportPrinting.h"
 
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLocale>
 #include <QPushButton>
 #include <QSplitter>
 #include <QVBoxLayout>
@@ -176,18 +171,10 @@ void DwPrListForm::print()
     const qint64 id = currentId();
     if (id == 0)
         return;
-    // The template is kept with the unit's stored reports; the requisition
-    // itself is on the data-centre server.
-    const auto report = reports::StoredReport::load(*links_.local, DwPrList::kReportName);
-    if (!report) {
-        links_.ui->message(QStringLiteral("Report %1 Not found !!!!\rPlease contact system administrator")
-                               .arg(DwPrList::kReportName));
-        return;
-    }
-    reports::StoredReportPrint printer(
-        *links_.dw, DateFormatSettings::fromLocale(QLocale(QLocale::Thai, QLocale::Thailand)));
-    reports::ReportPreviewForm preview(printer.layOut(*report, {QString::number(id)}), this);
-    preview.exec();
+    // The requisition is on the data-centre server, so the report prints
+    // there too (its template and rows); the unit's database does not hold it.
+    reports::ReportPrinting(*links_.dw, *links_.local, *links_.ui, true, this)
+        .printWithValues(DwPrList::kReportName, {QString::number(id)});
 }
 
 }  // namespace orvane

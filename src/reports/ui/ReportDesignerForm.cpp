@@ -8,9 +8,8 @@
 #include "core/util/UiServices.h"
 #include "reports/StoredReport.h"
 #include "reports/StoredReportPrint.h"
-#include "reports/StoredReportPrinter.h"
 #include "reports/ui/QtReportDialogs.h"
-#include "reports/ui/ReportPrintForm.h"
+#include "reports/ui/ReportPrinting.h"
 #include "reports/ui/designer/ReportLayoutDesigner.h"
 
 #include <QCheckBox>
@@ -394,13 +393,7 @@ void ReportDesignerForm::printReport()
 {
     if (editor_.chosen().isEmpty())
         return;
-    QtReportDialogs dialogs(this);
-    StoredReportPrinter printer(source_, ui_, dialogs, work_, DateFormatSettings::system(), editor_.online());
-    if (!printer.find(editor_.chosen()))
-        return;
-    ReportPrintForm form(printer, editor_.online(), this);
-    form.prepareReport(editor_.chosen());
-    form.exec();
+    ReportPrinting(source_, source_, ui_, editor_.online(), this).showReport(editor_.chosen());
 }
 
 void ReportDesignerForm::design()
@@ -422,9 +415,11 @@ void ReportDesignerForm::preview()
     report.templateText = editor_.document().save();
     report.sqltext = editor_.sqlText();
     report.sqlparam = editor_.sqlparam();
+    const QStringList values = editor_.parameterValues();
+    QtReportDialogs dialogs(this);
     StoredReportPrint print(source_, DateFormatSettings::system());
-    const ReportLayout layout = print.layOut(report, editor_.parameterValues());
-    QtReportDialogs(this).preview(layout);
+    dialogs.preview(print.layOut(report, values,
+                                 {ui_, dialogs, source_, editor_.online(), [&values](int i) { return values.value(i); }}));
 }
 
 void ReportDesignerForm::saveReport()

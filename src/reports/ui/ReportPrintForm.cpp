@@ -1,8 +1,10 @@
 #include "reports/ui/ReportPrintForm.h"
 
+#include "core/db/DatabaseError.h"
+#include "core/ui/ErrorBox.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -56,11 +58,15 @@ void ReportPrintForm::printClicked()
     for (int i = 0; i < paramView_->topLevelItemCount() && i < window_.values.size(); ++i) {
         window_.values[i] = paramView_->topLevelItem(i)->text(2);
     }
+    // Enabled again after a failed print too: the user corrects a value and
+    // prints again without reopening the window.
     print_->setEnabled(false);
     try {
         printer_.print(window_);
+    } catch (const DatabaseError& e) {
+        showErrorBox(this, e.message());
     } catch (const std::exception& e) {
-        QMessageBox::critical(this, windowTitle(), QString::fromStdString(e.what()));
+        showErrorBox(this, QString::fromUtf8(e.what()));
     }
     print_->setEnabled(true);
 }

@@ -1,16 +1,33 @@
-#include "reports/ui/ReportDesignerWindows.h"
+#include "reports/ui/ReportWindows.h"
 
 #include "core/app/Workspace.h"
 #include "core/ui/WindowRegistry.h"
 #include "core/util/UiServices.h"
 #include "reports/ui/ReportDesignerForm.h"
+#include "reports/ui/ReportForm.h"
+#include "reports/ui/ReportPrinting.h"
 
 #include <QCoreApplication>
 
 namespace orvane {
 
-void registerReportDesignerWindows(WindowRegistry& registry)
+void registerReportWindows(WindowRegistry& registry)
 {
+    registry.add(QStringLiteral("ReportForm"), [](Workspace& ws, QWidget* parent) -> QWidget* {
+        auto* form = new reports::ReportForm(ws.local(), false, parent);
+        form->setPrinting(reports::ReportPrinting::forWorkspace(ws, false, form));
+        return form;
+    });
+    registry.add(QStringLiteral("DwReportForm"), [](Workspace& ws, QWidget* parent) -> QWidget* {
+        DataSource* dw = ws.online() ? ws.online()->source() : nullptr;
+        if (!dw) {
+            ws.ui().message(QStringLiteral("DW Not Connect"));
+            return nullptr;
+        }
+        auto* form = new reports::ReportForm(*dw, true, parent);
+        form->setPrinting(reports::ReportPrinting::forWorkspace(ws, true, form));
+        return form;
+    });
     registry.add(QStringLiteral("ReportDesignerForm"), [](Workspace& ws, QWidget* parent) -> QWidget* {
         return new reports::ReportDesignerForm(
             ws.local(), ws.ui(), QDir(QCoreApplication::applicationDirPath()), QDir::temp(), false, parent);

@@ -1,0 +1,108 @@
+#include "reports/ui/ReportForm.h"
+
+#include "core/ui/FormHeader.h"
+#include "core/ui/RecordSetGrid.h"
+#include "reports/ui/ReportPrinting.h"
+
+#include <QComboBox>
+#include <QDialog>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QStyle>
+#include <QVBoxLayout>
+
+namespace orvane::reports {
+
+ReportForm::ReportForm(DataSource& source, bool online, QWidget* parent)
+    : QWidget(parent),
+      list_(source, online),
+      searchText_(new QLineEdit(this)),
+      module_(new QComboBox(this))
+{
+    const QString title = online ? QStringLiteral("Dw Report Designer") : QStringLiteral("Report Designer");
+    setWindowTitle(title);
+    grid_ = new RecordSetGrid(list_.reports(), {GridColumn::field(QStringLiteral("รายงาน"), QStringLiteral("name"))},
+                              this);
+
+    auto* find = new QPushButton(style()->standardIcon(QStyle::SP_FileDialogContentsView), QStringLiteral("ค้นหา"),
+                                 this);
+    module_->setEditable(true);
+    module_->setMinimumContentsLength(16);
+    module_->addItem(QString());
+    module_->addItems(list_.modules());
+    auto* filter = new QHBoxLayout;
+    filter->addWidget(new QLabel(QStringLiteral("ค้นหา"), this));
+    filter->addWidget(searchText_, 2);
+    filter->addWidget(find);
+    filter->addSpacing(16);
+    filter->addWidget(new QLabel(QStringLiteral("Module"), this));
+    filter->addWidget(module_, 1);
+
+    auto* box = new QGroupBox(QStringLiteral("รายงาน"), this);
+    auto* boxLayout = new QVBoxLayout(box);
+    boxLayout->addLayout(filter);
+    boxLayout->addWidget(grid_, 1);
+
+    auto* print = new QPushButton(style()->standardIcon(QStyle::SP_FileDialogDetailedView), QStringLiteral("Print"),
+                                  this);
+    auto* close =
+        new QPushButton(style()->standardIcon(QStyle::SP_DialogCloseButton), QStringLiteral("ปิด"), this);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(print);
+    buttons->addWidget(close);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(makeFormHeader(title, this));
+    layout->addWidget(box, 1);
+    layout->addLayout(buttons);
+
+    connect(find, &QPushButton::clicked, this, &ReportForm::search);
+    connect(searchText_, &QLineEdit::returnPressed, this, &ReportForm::search);
+    connect(module_, &QComboBox::currentTextChanged, this, &ReportForm::search);
+    connect(print, &QPushButton::clicked, this, &ReportForm::printSelected);
+    connect(grid_, &RecordSetGrid::rowActivated, this, &ReportForm::printSelected);
+    connect(close, &QPushButton::clicked, this, &ReportForm::closeHost);
+    resize(640, 520);
+    search();
+}
+
+ReportForm::~ReportForm() = default;
+
+void ReportForm::setPrinting(std::unique_ptr<ReportPrinting> printing)
+{
+    printing_ = std::move(printing);
+}
+
+void ReportForm::search()
+{
+    list_.search(searchText_->text(), module_->currentText().trimmed());
+    grid_->reload();
+}
+
+void ReportForm::printSelected()
+{
+    const QString name = list_.nameAt(grid_->currentRow());
+    if (!name.isEmpty() && printing_) {
+        printing_->showReport(name);
+    }
+}
+
+void ReportForm::closeHost()
+{
+    // Shown either as a child window of the main window or inside a modal
+    // frame: close whichever holds it.
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
+        sub->close();
+    } else if (auto* frame = qobject_cast<QDialog*>(window())) {
+        frame->reject();
+    } else {
+        close();
+    }
+}
+
+}  // namespace orvane::reports
