@@ -41,8 +41,11 @@ function(orvane_test_dir dir)
     add_executable(${target} ${src})
     set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
     target_link_libraries(${target} PRIVATE orvane_test_support ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main)
+    # No test skips itself here: "[  SKIPPED ]" only follows a failed suite
+    # set-up, which must fail the run (CTest would count it as skipped).
     gtest_discover_tests(${target} DISCOVERY_TIMEOUT 30
-      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+                 SKIP_REGULAR_EXPRESSION "no-orvane-test-is-ever-skipped")
   endforeach()
 endfunction()
 

@@ -58,7 +58,8 @@ protected:
                                   QString::fromStdString(s.password), QString::fromStdString(db_->name())});
     }
 
-    void store(const QString& name, const QString& sql, const QString& sqlparam)
+    void store(const QString& name, const QString& sql, const QString& sqlparam,
+               const QString& script = QStringLiteral("begin end."))
     {
         StoredReport r;
         r.name = name;
@@ -69,7 +70,7 @@ protected:
         r.templateText = ReportTemplateFormat::write(t);
         r.sqltext = sql;
         r.sqlparam = sqlparam;
-        r.script = QStringLiteral("begin end.");
+        r.script = script;
         r.save(source_);
     }
 
@@ -149,6 +150,25 @@ TEST_F(StoredReportPrinterTest, cancelledDateDialogKeepsTheValuesAndOneDateOpens
     const PrintWindowState window = printer_.prepare(QStringLiteral("CUSTOM-T-DATES2"));
     EXPECT_EQ(dialogs_.asked.size(), 1u);
     EXPECT_EQ(window.values, (QStringList{QStringLiteral("2024-01-01"), QStringLiteral("2024-01-31")}));
+}
+
+TEST_F(StoredReportPrinterTest, reportsMainProgramRunsBeforeItsParametersAndOtherScriptsDoNot)
+{
+    const QString sql = QStringLiteral("select * from issue_line where qty >= 1");
+    store(QStringLiteral("CUSTOM-T-MAIN"), sql, QStringLiteral("String^38-1^1"),
+          QStringLiteral("program main;\nbegin\n  ShowMessage('เลือกหน่วยงานก่อนพิมพ์');\nend."));
+    store(QStringLiteral("CUSTOM-T-NOMAIN"), sql, QStringLiteral("String^38-1^1"),
+          QStringLiteral("begin\n  ShowMessage('ไม่ควรแสดง');\nend."));
+    store(QStringLiteral("CUSTOM-T-BADMAIN"), sql, QStringLiteral("String^38-1^1"),
+          QStringLiteral("program main; begin ShowMessage( end."));
+
+    printer_.prepare(QStringLiteral("CUSTOM-T-MAIN"));
+    ASSERT_TRUE(printer_.printWithValues(QStringLiteral("CUSTOM-T-MAIN"), {QStringLiteral("5")}));
+    printer_.prepare(QStringLiteral("CUSTOM-T-NOMAIN"));
+    EXPECT_EQ(ui_.messages, QStringList(2, QStringLiteral("เลือกหน่วยงานก่อนพิมพ์")));
+    // A main program that does not read stops the print before anything shows.
+    EXPECT_ANY_THROW(printer_.printWithValues(QStringLiteral("CUSTOM-T-BADMAIN"), {QStringLiteral("5")}));
+    EXPECT_EQ(dialogs_.previews.size(), 1u);
 }
 
 }  // namespace

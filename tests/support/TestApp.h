@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QApplication>
+#include <QDir>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -28,5 +30,17 @@ class WidgetEnvironment : public testing::Environment {
 public:
     void SetUp() override { testApp(); }
 };
+
+// With ORVANE_SCREENSHOT_DIR set, a window looked at is also saved there as
+// a PNG file (`name`) for a person to check.
+inline void keepPicture(QWidget& window, const QString& name)
+{
+    const QString folder = qEnvironmentVariable("ORVANE_SCREENSHOT_DIR");
+    if (folder.isEmpty())
+        return;
+    window.show();
+    QApplication::processEvents();
+    window.grab().save(QDir(folder).filePath(name));
+}
 
 }  // namespace orvane::test

@@ -30,6 +30,8 @@ ReportForm::ReportForm(DataSource& source, bool online, QWidget* parent)
 
     auto* find = new QPushButton(style()->standardIcon(QStyle::SP_FileDialogContentsView), QStringLiteral("ค้นหา"),
                                  this);
+    searchText_->setObjectName(QStringLiteral("searchText"));
+    module_->setObjectName(QStringLiteral("module"));
     module_->setEditable(true);
     module_->setMinimumContentsLength(16);
     module_->addItem(QString());

@@ -23,18 +23,6 @@ namespace {
 
 testing::Environment* const kWidgets = testing::AddGlobalTestEnvironment(new test::WidgetEnvironment);
 
-// With ORVANE_SCREENSHOT_DIR set, each window looked at is also saved there
-// as a picture for a person to check.
-void keepPicture(QWidget& window, const char* name)
-{
-    const QByteArray dir = qgetenv("ORVANE_SCREENSHOT_DIR");
-    if (dir.isEmpty())
-        return;
-    window.show();
-    QApplication::processEvents();
-    window.grab().save(QDir(QString::fromLocal8Bit(dir)).filePath(QString::fromLatin1(name) + ".png"));
-}
-
 QPushButton* button(QWidget& window, const QString& text)
 {
     for (QPushButton* b : window.findChildren<QPushButton*>())
@@ -86,7 +74,7 @@ TEST_F(RequisitionFormsTest, editorWindowSavesOnTheSecondPressAndTheListShowsIt)
     ASSERT_NE(nullptr, button(form, QStringLiteral("ดึงข้อมูลสินค้าไกล้หมด ROP มาใช้")));
     button(form, QStringLiteral("ดึงข้อมูลสินค้าไกล้หมด ROP มาใช้"))->click();
     EXPECT_EQ(2, form.findChild<RecordSetGrid*>()->model()->rowCount());
-    keepPicture(form, "DwPrListEditForm");
+    test::keepPicture(form, QStringLiteral("DwPrListEditForm.png"));
     button(form, QStringLiteral("บันทึก"))->click();
     EXPECT_EQ(QDialog::Rejected, form.result());
     button(form, QStringLiteral("บันทึก"))->click();
@@ -106,19 +94,19 @@ TEST_F(RequisitionFormsTest, editorWindowSavesOnTheSecondPressAndTheListShowsIt)
     EXPECT_EQ(1, requisitions->model()->rowCount());
     requisitions->setCurrentRow(0);
     EXPECT_EQ(2, lines->model()->rowCount());
-    keepPicture(list, "DwPrListForm");
+    test::keepPicture(list, QStringLiteral("DwPrListForm.png"));
 }
 
 TEST_F(RequisitionFormsTest, setupWindowAndItemEditorShowTheUnitsItems)
 {
     auto* config = new DWProductSubStockConfigForm(dw.source(), local.source(), session, ui);
     EXPECT_EQ(2, config->findChild<RecordSetGrid*>(QStringLiteral("items"))->model()->rowCount());
-    keepPicture(*config, "DWProductSubStockConfigForm");
+    test::keepPicture(*config, QStringLiteral("DWProductSubStockConfigForm.png"));
     config->close();
 
     dwSubProductConfigEditForm editor(dw.source(), local.source(), ui, 12, QStringLiteral("1000001"));
     editor.lockExisting(true);
-    keepPicture(editor, "dwSubProductConfigEditForm");
+    test::keepPicture(editor, QStringLiteral("dwSubProductConfigEditForm.png"));
     button(editor, QStringLiteral("บันทึกรายการ"))->click();
     EXPECT_EQ(
         QStringLiteral("Paracetamol"),
@@ -129,7 +117,7 @@ TEST_F(RequisitionFormsTest, setupWindowAndItemEditorShowTheUnitsItems)
     picker.show();
     QApplication::processEvents();
     EXPECT_EQ(2, picker.rows().rowCount());
-    keepPicture(picker, "DwProductMainSelectForm");
+    test::keepPicture(picker, QStringLiteral("DwProductMainSelectForm.png"));
 }
 
 }  // namespace

@@ -20,17 +20,6 @@ namespace {
 
 testing::Environment* const kEnvironment = testing::AddGlobalTestEnvironment(new test::WidgetEnvironment);
 
-// Where a look at the windows is wanted (scripts or a developer), they are
-// written there as PNG files.
-void keepPicture(QWidget& widget, const QString& name)
-{
-    const QString folder = qEnvironmentVariable("ORVANE_SCREENSHOT_DIR");
-    if (folder.isEmpty())
-        return;
-    QApplication::processEvents();
-    widget.grab().save(QDir(folder).filePath(name));
-}
-
 class ReportDesignerFormTest : public testing::Test {
 protected:
     ReportDesignerFormTest()
@@ -64,7 +53,7 @@ TEST_F(ReportDesignerFormTest, MarkingNeedsASelectionAndTypingEmptiesTheParamete
     form.search();
     form.chooseReport(QStringLiteral("CUSTOM-ORVANE1-RECEIPTS"));
     ASSERT_GT(form.parameterList()->rowCount(), 0);
-    keepPicture(form, QStringLiteral("report-designer-form.png"));
+    test::keepPicture(form, QStringLiteral("report-designer-form.png"));
 
     QTextEdit* sql = form.sqlEditor();
     sql->setFocus();
@@ -97,7 +86,7 @@ TEST_F(ReportDesignerFormTest, TheDesignerOpensAStarterReportWithItsBandsAndFiel
     designer.resize(1366, 768);
     designer.show();
     designer.canvas()->select({ElementRef{0, 0}});
-    keepPicture(designer, QStringLiteral("report-layout-designer.png"));
+    test::keepPicture(designer, QStringLiteral("report-layout-designer.png"));
 
     const ReportTemplate before = form.editor().document().report();
     QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
