@@ -1,11 +1,19 @@
 #include "LocalDatabase.h"
 #include "TestApp.h"
+#include "ScriptedUi.h"
+#include "reports/ParameterEntry.h"
+#include "reports/PdfReportOutput.h"
+#include "reports/ReportError.h"
 #include "reports/StoredReportFile.h"
+#include "reports/StoredReportPrinter.h"
 #include "reports/ui/ReportForm.h"
+#include "reports/ui/ReportPrintForm.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -81,6 +89,26 @@ TEST_F(ReportFormTest, onlineListKeepsToTheSubStockModule)
     module->setCurrentText(QStringLiteral("คลังใหญ่"));
     EXPECT_FALSE(names(form.list()).contains(QStringLiteral("CUSTOM-DS-HOSPITAL-RECEIPTS")));
     EXPECT_EQ(form.list().reports().rowCount(), 13);
+}
+
+TEST_F(ReportFormTest, printWindowListsTheEntriesOfTheReport)
+{
+    orvane::test::ScriptedUi ui;
+    QTemporaryDir work;
+    PdfReportOutput output(work.filePath(QStringLiteral("out.pdf")));
+    StoredReportPrinter printer(db_->source(), ui, output, QDir(work.path()), DateFormatSettings::system());
+    ReportPrintForm form(printer, false);
+    form.prepareReport(QStringLiteral("CUSTOM-ORVANE2-DISPENSING"));
+    const auto* view = form.findChild<QTreeWidget*>();
+    ASSERT_TRUE(view);
+    const auto entries = ParameterEntry::parse(StoredReport::load(db_->source(), QStringLiteral("CUSTOM-ORVANE2-DISPENSING"))->sqlparam);
+    ASSERT_EQ(view->topLevelItemCount(), int(entries.size()));
+    for (int i = 0; i < view->topLevelItemCount(); ++i) {
+        EXPECT_EQ(view->topLevelItem(i)->text(1), entries[std::size_t(i)].position);
+        EXPECT_EQ(view->topLevelItem(i)->text(2), entries[std::size_t(i)].value);
+    }
+    orvane::test::keepPicture(form, QStringLiteral("report-print-form.png"));
+    EXPECT_THROW(form.prepareReport(QStringLiteral("CUSTOM-NONE")), ReportError);
 }
 
 }  // namespace
