@@ -1,42 +1,14 @@
 #include "reports/ReportScriptFunctions.h"
 
+#include "core/script/DateTimeText.h"
+#include "core/script/VariantConversion.h"
 #include "reports/ReportFunctionLibrary.h"
 
 #include <QDateTime>
 
 namespace orvane::reports {
 
-namespace {
-
 using script::Value;
-
-const QDateTime kDayZero(QDate(1899, 12, 30), QTime(0, 0));
-
-}  // namespace
-
-Value toScriptValue(const QVariant& v)
-{
-    switch (v.metaType().id()) {
-        case QMetaType::UnknownType:
-            return Value::null();
-        case QMetaType::Bool:
-            return Value(v.toBool());
-        case QMetaType::Int:
-        case QMetaType::LongLong:
-        case QMetaType::UInt:
-        case QMetaType::ULongLong:
-            return Value(v.toLongLong());
-        case QMetaType::Double:
-        case QMetaType::Float:
-            return Value(v.toDouble());
-        case QMetaType::QDate:
-            return Value::dateTime(double(kDayZero.date().daysTo(v.toDate())));
-        case QMetaType::QDateTime:
-            return Value::dateTime(double(kDayZero.msecsTo(v.toDateTime())) / 86400000.0);
-        default:
-            return Value(v.toString());
-    }
-}
 
 QVariant fromScriptValue(const Value& v)
 {
@@ -50,7 +22,7 @@ QVariant fromScriptValue(const Value& v)
         case Value::Type::String:
             return QVariant(v.string());
         case Value::Type::DateTime:
-            return QVariant(kDayZero.addMSecs(qint64(v.toDateTime() * 86400000.0)));
+            return QVariant(script::toQDateTime(v.toDateTime()));
         default:
             return {};
     }
@@ -65,7 +37,7 @@ std::vector<script::HostFunction> reportHostFunctions(const ReportFunctions& fun
                               for (const Value& v : a) {
                                   args << fromScriptValue(v);
                               }
-                              return toScriptValue(functions.call(name, args).value_or(QVariant()));
+                              return script::fromVariant(functions.call(name, args).value_or(QVariant()));
                           }});
     }
     return result;

@@ -10,9 +10,8 @@ namespace orvane::reports {
 
 class ReportFunctions;
 
-// Report values as script values and back: dates become date-time values
-// (days from 1899-12-30), a null variant the script's null.
-script::Value toScriptValue(const QVariant& value);
+// A script value as the report functions take it: numbers, texts and
+// booleans as they are, date-times as QDateTime, anything else null.
 QVariant fromScriptValue(const script::Value& value);
 
 // The 42 report functions as host functions of the script language, for

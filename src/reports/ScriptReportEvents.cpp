@@ -2,6 +2,7 @@
 
 #include "core/script/Interpreter.h"
 #include "core/script/Value.h"
+#include "core/script/VariantConversion.h"
 #include "reports/ReportExpression.h"
 #include "reports/ReportScriptFunctions.h"
 
@@ -34,13 +35,13 @@ script::Interpreter& ScriptReportEvents::interpreterFor(const QString& procedure
     in.registerFunction({QStringLiteral("ReportValue"), 1, 1, [scope, need](std::vector<Value>& a) {
                              const auto v =
                                  scope().data ? scope().data->name(need(a, 0).toString()) : std::nullopt;
-                             return toScriptValue(v.value_or(QVariant()));
+                             return script::fromVariant(v.value_or(QVariant()));
                          }});
     in.registerFunction({QStringLiteral("FieldValue"), 2, 2, [scope, need](std::vector<Value>& a) {
                              const auto v = scope().data ? scope().data->field(need(a, 0).toString(),
                                                                                need(a, 1).toString())
                                                          : std::nullopt;
-                             return toScriptValue(v.value_or(QVariant()));
+                             return script::fromVariant(v.value_or(QVariant()));
                          }});
     in.registerFunction(
         {QStringLiteral("GetText"), 0, 0, [scope](std::vector<Value>&) { return Value(scope().text); }});

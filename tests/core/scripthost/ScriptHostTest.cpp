@@ -108,6 +108,17 @@ TEST_F(ScriptHostTest, AcceptedNamesDoNothingAndUnknownNamesStop)
     EXPECT_THROW(runner.run(QStringLiteral("begin no_such_function(1); end.")), script::ScriptError);
 }
 
+TEST_F(ScriptHostTest, AddedFunctionsServeLaterProgramsButHostFunctionsWin)
+{
+    auto constant = [](QString name, QString text) {
+        return script::HostFunction{std::move(name), 0, -1,
+                                    [text](std::vector<script::Value>&) { return script::Value(text); }};
+    };
+    runner.addFunctions({constant("ThaiMoney", "สิบบาท"), constant("GetPickupList", "added")});
+    runner.run(QStringLiteral("begin ShowMessage(ThaiMoney(10) + '[' + GetPickupList('x') + ']'); end."));
+    EXPECT_EQ(ui.messages, QStringList{"สิบบาท[]"});
+}
+
 TEST_F(ScriptHostTest, FileopendialogAnswersTheChosenFileOrEmpty)
 {
     ui.fileAnswers = {"/tmp/a.txt", ""};
