@@ -157,6 +157,11 @@ std::optional<QVariant> ReportFunctionLibrary::callWithArgs(const QString& name,
     }
     const QString n = name.toLower();
     if (n == "formatthaidate") {
+        // A field of no row (an empty report, a missing date) prints as
+        // nothing rather than as the zero date, 30 December 2442.
+        if (a.value(1).isNull() || a.value(1).toString().isEmpty()) {
+            return QVariant(kEmpty);
+        }
         const QDateTime dt = dateTimeOf(a.value(1));
         try {
             return QVariant(FormatThaiDate(text(a, 0), dt.isValid() ? dt : zeroDate(), c_.dates));

@@ -85,6 +85,7 @@ TEST_F(ReportFunctionLibraryTest, formatThaiDateFollowsItsKeyTable)
     EXPECT_EQ(call("FormatThaiDate", {"dd/mm/yyyy", d}), QStringLiteral("31/01/2567"));
     EXPECT_EQ(call("FormatThaiDate", {"ddmmyy", d}), QStringLiteral("310167"));
     EXPECT_EQ(call("FormatThaiDate", {"yyyy-mm-dd", d}), QStringLiteral("2567-01-31"));
+    EXPECT_EQ(call("FormatThaiDate", {"d mmmm yyyy", QVariant()}), QString());  // a field of no row
     EXPECT_EQ(call("FormatThaiDate", {"dd/mm/eeee", d}), QString());
     EXPECT_EQ(ui_.messages,
               QStringList{QStringLiteral("Options not found for Format Thaidate function ! dd/mm/eeee")});

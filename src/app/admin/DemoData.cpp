@@ -199,6 +199,7 @@ void DemoData::issueToUnit(DataSource& dw, int departmentId, const QDate& date, 
     struct Line {
         qint64 id;
         const Lot* lot;
+        const ItemRow* item;
         int qty;
         int freeQty;
     };
@@ -218,7 +219,7 @@ void DemoData::issueToUnit(DataSource& dw, int departmentId, const QDate& date, 
             const int qty = std::min(wanted, lot->remaining);
             lot->remaining -= qty;
             wanted -= qty;
-            lines.push_back({0, lot, qty, (i == 0 && round % 2 == 1) ? 20 : 0});
+            lines.push_back({0, lot, &item, qty, (i == 0 && round % 2 == 1) ? 20 : 0});
         }
     }
     if (lines.empty())
@@ -243,10 +244,12 @@ void DemoData::issueToUnit(DataSource& dw, int departmentId, const QDate& date, 
                       "values (?, ?, ?, ?, ?, ?, ?, \"Y\", \"Y\")",
                       {reqId, reqNo, at(date.addDays(-2), 9), date.addDays(3), departmentId, demo::kMainStore, "somsri"});
         BulkInsert reqLines(dw, "ds_subrequisition_detail",
-                            {"ds_subrequisition_detail_id", "ds_subrequisition_id", "icode", "qty_in", "unit_name"});
+                            {"ds_subrequisition_detail_id", "ds_subrequisition_id", "icode", "product_name", "qty_in",
+                             "unit_name"});
         const auto reqLineIds = dw.serialNumbers("ds_subrequisition_detail_id", int(lines.size()));
         for (std::size_t i = 0; i < lines.size(); ++i)
-            reqLines.add({reqLineIds[i], reqId, lines[i].lot->icode, lines[i].qty, QVariant()});
+            reqLines.add({reqLineIds[i], reqId, lines[i].lot->icode, displayName(*lines[i].item), lines[i].qty,
+                          lines[i].item->units});
         requisition = reqId;
     }
     dw.getDataSet("insert into ds_stockout (ds_stockout_id, ds_doc_no, ds_stockout_date, warehouse_id, "
