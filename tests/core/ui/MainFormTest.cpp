@@ -92,6 +92,17 @@ TEST_F(MainFormTest, aWindowNotBuiltYetShowsANoticeInsteadOfOpening)
     EXPECT_EQ(childCount(), 0);
 }
 
+TEST_F(MainFormTest, aWindowThatCannotOpenNowLeavesNoEmptyChild)
+{
+    windows_.add("DwReportForm", [this](Workspace&, QWidget*) -> QWidget* {
+        ui_.message("DW Not Connect");
+        return nullptr;
+    });
+    EXPECT_EQ(form_->openWindow("DwReportForm"), nullptr);
+    EXPECT_EQ(ui_.messages, QStringList{"DW Not Connect"});
+    EXPECT_EQ(childCount(), 0);
+}
+
 TEST_F(MainFormTest, passcodeCommandsOpenNothingWhenCancelledOrWrong)
 {
     ui_.inputAnswers = {std::nullopt, QStringLiteral("1111")};
