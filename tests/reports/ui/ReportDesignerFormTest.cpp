@@ -63,8 +63,9 @@ TEST_F(ReportDesignerFormTest, MarkingNeedsASelectionAndTypingEmptiesTheParamete
     EXPECT_FALSE(form.addParameterButton()->isEnabled());
     caret.setPosition(6, QTextCursor::KeepAnchor);
     sql->setTextCursor(caret);
-    if (sql->hasFocus())
+    if (sql->hasFocus()) {
         EXPECT_TRUE(form.addParameterButton()->isEnabled());
+    }
 
     QKeyEvent copy(QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier, QStringLiteral("\x03"));
     QCoreApplication::sendEvent(sql, &copy);
