@@ -1,18 +1,20 @@
 #include "reports/ui/ReportPreviewForm.h"
 
+#include "core/ui/ErrorBox.h"
 #include "reports/ReportRenderer.h"
 
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPainter>
 #include <QPixmap>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -32,24 +34,31 @@ ReportPreviewForm::ReportPreviewForm(ReportLayout layout, QWidget* parent)
 {
     setWindowTitle(layout_.name.isEmpty() ? QStringLiteral("Preview") : layout_.name);
     auto* bar = new QHBoxLayout;
-    auto button = [&](const QString& text, auto slot) {
+    // Each button also has keys, so that a long report pages by keyboard.
+    auto button = [&](const QString& text, QList<QKeySequence> keys, auto slot) {
         auto* b = new QPushButton(text);
+        b->setFocusPolicy(Qt::NoFocus);
         connect(b, &QPushButton::clicked, this, slot);
+        for (const QKeySequence& key : keys)
+            connect(new QShortcut(key, this), &QShortcut::activated, this, slot);
+        if (!keys.isEmpty())
+            b->setToolTip(keys.front().toString(QKeySequence::NativeText));
         bar->addWidget(b);
         return b;
     };
-    button(QStringLiteral("|<"), [this] { showPage(0); });
-    button(QStringLiteral("<"), [this] { showPage(page_ - 1); });
+    button(QStringLiteral("|<"), {Qt::Key_Home}, [this] { showPage(0); });
+    button(QStringLiteral("<"), {Qt::Key_PageUp}, [this] { showPage(page_ - 1); });
     bar->addWidget(pageLabel_);
-    button(QStringLiteral(">"), [this] { showPage(page_ + 1); });
-    button(QStringLiteral(">|"), [this] { showPage(int(layout_.pages.size()) - 1); });
-    button(QStringLiteral("-"), [this] { setZoom(zoom_ / 1.25); });
-    button(QStringLiteral("+"), [this] { setZoom(zoom_ * 1.25); });
-    button(QStringLiteral("100%"), [this] { setZoom(1.0); });
+    button(QStringLiteral(">"), {Qt::Key_PageDown}, [this] { showPage(page_ + 1); });
+    button(QStringLiteral(">|"), {Qt::Key_End}, [this] { showPage(int(layout_.pages.size()) - 1); });
+    button(QStringLiteral("-"), {QKeySequence::ZoomOut}, [this] { setZoom(zoom_ / 1.25); });
+    button(QStringLiteral("+"), {QKeySequence::ZoomIn, QKeySequence(Qt::CTRL | Qt::Key_Equal)},
+           [this] { setZoom(zoom_ * 1.25); });
+    button(QStringLiteral("100%"), {QKeySequence(Qt::CTRL | Qt::Key_0)}, [this] { setZoom(1.0); });
     bar->addStretch();
-    button(QStringLiteral("พิมพ์"), [this] { print(); });
-    button(QStringLiteral("บันทึกเป็น PDF"), [this] { saveAsPdf(); });
-    button(QStringLiteral("ปิด"), [this] { reject(); });
+    button(QStringLiteral("พิมพ์"), {QKeySequence::Print}, [this] { print(); });
+    button(QStringLiteral("บันทึกเป็น PDF"), {QKeySequence::Save}, [this] { saveAsPdf(); });
+    button(QStringLiteral("ปิด"), {}, [this] { reject(); });
 
     sheet_->setAlignment(Qt::AlignCenter);
     scroll_->setWidget(sheet_);
@@ -58,7 +67,12 @@ ReportPreviewForm::ReportPreviewForm(ReportLayout layout, QWidget* parent)
     auto* layoutBox = new QVBoxLayout(this);
     layoutBox->addLayout(bar);
     layoutBox->addWidget(scroll_, 1);
-    resize(900, 1000);
+    // The whole width of an A4 sheet where the screen allows; never larger
+    // than the screen (a unit's laptop is often 1366 x 768).
+    QSize size(900, 1000);
+    if (const QScreen* shown = screen())
+        size = size.boundedTo(shown->availableGeometry().size() * 0.9);
+    resize(size);
     render();
 }
 
@@ -110,7 +124,7 @@ void ReportPreviewForm::print()
     }
     QPainter painter;
     if (!painter.begin(&printer)) {
-        QMessageBox::warning(this, windowTitle(), QStringLiteral("Cannot print"));
+        showErrorBox(this, QStringLiteral("Cannot print to %1").arg(printer.printerName()));
         return;
     }
     const int from = printer.fromPage() > 0 ? printer.fromPage() - 1 : 0;
@@ -133,7 +147,7 @@ void ReportPreviewForm::saveAsPdf()
     try {
         ReportRenderer::writePdf(layout_, path);
     } catch (const std::exception& e) {
-        QMessageBox::warning(this, windowTitle(), QString::fromStdString(e.what()));
+        showErrorBox(this, QString::fromUtf8(e.what()));
     }
 }
 
