@@ -1,6 +1,7 @@
 #include "reports/ui/DateRangeInputForm.h"
 
-#include <QDateEdit>
+#include "core/ui/BuddhistDateEdit.h"
+
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -10,13 +11,11 @@
 namespace orvane::reports {
 
 DateRangeInputForm::DateRangeInputForm(const QDate& first, const QDate& second, QWidget* parent)
-    : QDialog(parent), first_(new QDateEdit(first)), second_(new QDateEdit(second))
+    : QDialog(parent), first_(new BuddhistDateEdit), second_(new BuddhistDateEdit)
 {
     setWindowTitle(QStringLiteral("Choose Date"));
-    for (QDateEdit* edit : {first_, second_}) {
-        edit->setCalendarPopup(true);
-        edit->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    }
+    first_->setDate(first);
+    second_->setDate(second);
     auto* header = new QLabel(QStringLiteral(" เลือกช่วงวันที่"));
     QFont bold = header->font();
     bold.setBold(true);

@@ -3,7 +3,9 @@
 #include <QDate>
 #include <QDialog>
 
-class QDateEdit;
+namespace orvane {
+class BuddhistDateEdit;
+}
 
 namespace orvane::reports {
 
@@ -17,8 +19,8 @@ public:
     QDate second() const;
 
 private:
-    QDateEdit* first_;
-    QDateEdit* second_;
+    BuddhistDateEdit* first_;
+    BuddhistDateEdit* second_;
 };
 
 }  // namespace orvane::reports
