@@ -12,9 +12,11 @@ QString renderHomePage(const HomePageContent& content)
     const QString program = content.programName.isEmpty() ? QStringLiteral("ORVANE") : content.programName;
 
     // The banner is a table with HTML colour attributes as well as CSS, so the
-    // client's plain rich-text view shows it as a browser does.
+    // client's plain rich-text view shows it as a browser does (that view
+    // paints a cell's colour, not the table's).
     QString body = QStringLiteral(
-                       "<header><table width=\"100%\" bgcolor=\"#1f4e79\" cellpadding=\"10\"><tr><td>"
+                       "<header><table width=\"100%\" bgcolor=\"#1f4e79\" cellpadding=\"10\"><tr>"
+                       "<td bgcolor=\"#1f4e79\">"
                        "<h1><font color=\"#ffffff\">%1</font></h1>")
                        .arg(htmlEscaped(unit));
     if (!content.hospitalCode.isEmpty())
