@@ -71,6 +71,11 @@ bool StoredReportPrinter::find(const QString& name)
 
 PrintWindowState StoredReportPrinter::prepare(const QString& name)
 {
+    return prepare(name, true);
+}
+
+PrintWindowState StoredReportPrinter::prepare(const QString& name, bool askDates)
+{
     const auto report = StoredReport::load(source_, name);
     if (!report) {
         throw ReportError(("Report Not Found " + name).toStdString());
@@ -80,7 +85,8 @@ PrintWindowState StoredReportPrinter::prepare(const QString& name)
     for (const ParameterEntry& e : window.entries) {
         window.values << e.value;
     }
-    if (window.values.size() >= 2 && isDateValue(window.values[0]) && isDateValue(window.values[1])) {
+    if (askDates && window.values.size() >= 2 && isDateValue(window.values[0]) &&
+        isDateValue(window.values[1])) {
         const QDate first = QDate::fromString(window.values[0], QStringLiteral("yyyy-MM-dd"));
         const QDate second = QDate::fromString(window.values[1], QStringLiteral("yyyy-MM-dd"));
         if (const auto range = dialogs_.chooseDateRange(first, second)) {
@@ -119,7 +125,7 @@ bool StoredReportPrinter::printWithValues(const QString& name, const QStringList
         ten << QString();
     }
     writeValuesFile(ten);
-    prepare(name);
+    prepare(name, false);
     extractTemplate(name);
     const auto report = StoredReport::load(source_, name);
     if (!report) {

@@ -63,9 +63,11 @@ public:
     // preview shows the report. Database and report errors propagate.
     void print(const PrintWindowState& window);
 
-    // PrintReportWithValues: value i goes to entry i (up to ten). A report
-    // without entries prints nothing (false); so does an unknown name,
-    // after its message.
+    // PrintReportWithValues: value i goes to entry i (up to ten). The
+    // report's main program runs as in prepare, but no date-range dialog
+    // opens: the caller's values would replace its dates. A report without
+    // entries prints nothing (false); so does an unknown name, after its
+    // message.
     bool printWithValues(const QString& name, const QStringList& values);
 
     // ExtractReportTemplate: the four column files; failures are ignored.
@@ -79,6 +81,7 @@ public:
     static bool isDateValue(const QString& value);
 
 private:
+    PrintWindowState prepare(const QString& name, bool askDates);
     ScriptRunner& scriptHost();
     void writeValuesFile(const QStringList& values) const;
     void run(const QString& name, const QString& sqltext, const std::vector<ParameterEntry>& entries,

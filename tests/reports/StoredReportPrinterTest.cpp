@@ -135,6 +135,12 @@ TEST_F(StoredReportPrinterTest, twoLeadingDateEntriesOpenTheDateDialogAndItsDate
     printer_.print(window);
     EXPECT_TRUE(dialogs_.previews.at(0).pageText(0).contains(QStringLiteral("รวมทั้งสิ้น 175.50")));
     EXPECT_EQ(printer_.userParameter(1), QStringLiteral("2024-02-29"));
+
+    // A window printing with its own dates is not asked for others.
+    ASSERT_TRUE(printer_.printWithValues(QStringLiteral("CUSTOM-T-DATES"),
+                                         {QStringLiteral("2024-01-01"), QStringLiteral("2024-01-31")}));
+    EXPECT_EQ(dialogs_.asked.size(), 1u);
+    EXPECT_TRUE(dialogs_.previews.at(1).pageText(0).contains(QStringLiteral("รวมทั้งสิ้น 50.00")));
 }
 
 TEST_F(StoredReportPrinterTest, cancelledDateDialogKeepsTheValuesAndOneDateOpensNoDialog)
