@@ -2,6 +2,7 @@
 
 #include "core/scripthost/ScriptRunner.h"
 #include "core/source/DataSource.h"
+#include "core/util/Tis620Codec.h"
 #include "core/util/UiServices.h"
 #include "reports/ReportDialogs.h"
 #include "reports/ReportError.h"
@@ -25,6 +26,18 @@ void writeQuietly(const QString& path, const QByteArray& bytes)
     QFile file(path);
     if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         file.write(bytes);
+    }
+}
+
+// Text files are written in the code page of the columns (Windows-874), as
+// the stored bytes are; a text that has no such bytes leaves the file as it
+// was.
+void writeTextQuietly(const QString& path, const QString& text)
+{
+    try {
+        writeQuietly(path, tis620::encode(text));
+    } catch (const UnencodableCharacter&) {
+        // The file keeps what an earlier print wrote, as on any write failure.
     }
 }
 
@@ -171,8 +184,8 @@ void StoredReportPrinter::extractTemplate(const QString& name)
             return;
         }
         writeQuietly(work_.filePath(kTemplateFile), report->templateText);
-        writeQuietly(work_.filePath(kSqlFile), report->sqltext.toUtf8());
-        writeQuietly(work_.filePath(kScriptFile), report->script.toUtf8());
+        writeTextQuietly(work_.filePath(kSqlFile), report->sqltext);
+        writeTextQuietly(work_.filePath(kScriptFile), report->script);
         writeQuietly(work_.filePath(kFormFile), report->scriptDfm);
     } catch (const std::exception&) {
         // The working files keep what an earlier print wrote.
@@ -185,13 +198,15 @@ QString StoredReportPrinter::userParameterIn(const QDir& workFolder, int index)
     if (!file.open(QIODevice::ReadOnly)) {
         return {};
     }
-    const QStringList lines = QString::fromUtf8(file.readAll()).split('\n');
+    const QStringList lines = tis620::decode(file.readAll()).split('\n');
     return index >= 0 && index < lines.size() ? lines[index] : QString();
 }
 
 void StoredReportPrinter::writeValuesFile(const QStringList& values) const
 {
-    writeQuietly(work_.filePath(kValuesFile), (values.join('\n') + '\n').toUtf8());
+    // Never leave an earlier print's values for GetUserParameter to read.
+    QFile::remove(work_.filePath(kValuesFile));
+    writeTextQuietly(work_.filePath(kValuesFile), values.join('\n') + '\n');
 }
 
 }  // namespace orvane::reports

@@ -96,13 +96,18 @@ TEST_F(StoredReportPrinterTest, valuesOfTheCallerReachTheSqlAndTheValuesFile)
 {
     store(QStringLiteral("CUSTOM-T-QTY"), QStringLiteral("select * from issue_line where qty >= 1"),
           QStringLiteral("String^38-1^1"));
-    ASSERT_TRUE(printer_.printWithValues(QStringLiteral("CUSTOM-T-QTY"), {QStringLiteral("50")}));
+    ASSERT_TRUE(printer_.printWithValues(QStringLiteral("CUSTOM-T-QTY"),
+                                         {QStringLiteral("50"), QStringLiteral("ห้องยา")}));
     ASSERT_EQ(dialogs_.previews.size(), 1u);
     const QStringList lines = dialogs_.previews[0].pageText(0);
     EXPECT_EQ(lines.at(0), QStringLiteral("ใบเบิกจ่ายยา ค่า 50"));
     EXPECT_TRUE(lines.contains(QStringLiteral("รวมทั้งสิ้น 50.00"))) << lines.join('\n').toStdString();
     EXPECT_EQ(printer_.userParameter(0), QStringLiteral("50"));
+    EXPECT_EQ(printer_.userParameter(1), QStringLiteral("ห้องยา"));
     EXPECT_EQ(printer_.userParameter(9), QString());
+    QFile values(temp_.filePath(QStringLiteral("HDC-param.txt")));
+    ASSERT_TRUE(values.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(values.readAll().startsWith("50\n\xcb\xe9\xcd\xa7\xc2\xd2\n"));  // Windows-874
     QFile sql(temp_.filePath(QStringLiteral("HDC-Report.SQL")));
     ASSERT_TRUE(sql.open(QIODevice::ReadOnly));
     EXPECT_EQ(sql.readAll(), QByteArray("select * from issue_line where qty >= 1"));
