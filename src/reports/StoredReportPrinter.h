@@ -53,9 +53,9 @@ public:
     bool find(const QString& name);
 
     // PrepareReport: the entries of the report and their default values;
-    // a script holding " main" runs first, on the script host; when the values of entries 1 and 2 are both dates (yyyy-mm-dd), the
-    // date-range dialog sets them. Throws ReportError "Report Not Found
-    // <name>" when there is no such report.
+    // a script holding " main" runs first, on the script host; when the values of entries 1 and 2 are both
+    // dates (yyyy-mm-dd), the date-range dialog sets them. Throws ReportError "Report Not Found <name>" when
+    // there is no such report.
     PrintWindowState prepare(const QString& name);
 
     // The print window's "Print": the values shown replace their

@@ -123,9 +123,9 @@ TEST(RequisitionRoad, unitSetsUpItemsRequestsAndTheHospitalIssuesAgainstTheRequi
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("requisition.pdf"));
     reports::PdfReportOutput output(pdf);
-    reports::StoredReportPrinter printer(dw, ui, output, QDir(dir.path()),
-                                         DateFormatSettings::fromLocale(QLocale(QLocale::Thai, QLocale::Thailand)),
-                                         true, &unit.source());
+    reports::StoredReportPrinter printer(
+        dw, ui, output, QDir(dir.path()),
+        DateFormatSettings::fromLocale(QLocale(QLocale::Thai, QLocale::Thailand)), true, &unit.source());
     ASSERT_TRUE(printer.printWithValues(DwPrList::kReportName, {QString::number(id)}));
     ASSERT_GE(output.pages(), 1);
     const QString text = reports::test::pdfText(pdf);

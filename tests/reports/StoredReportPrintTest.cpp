@@ -49,8 +49,10 @@ protected:
 
     ReportLayout layOut(const StoredReport& report, const QStringList& values)
     {
-        StoredReportPrint print(source_, DateFormatSettings::fromLocale(QLocale(QLocale::Thai, QLocale::Thailand)));
-        return print.layOut(report, values, {ui_, dialogs_, source_, false, [&values](int i) { return values.value(i); }});
+        StoredReportPrint print(source_,
+                                DateFormatSettings::fromLocale(QLocale(QLocale::Thai, QLocale::Thailand)));
+        return print.layOut(report, values,
+                            {ui_, dialogs_, source_, false, [&values](int i) { return values.value(i); }});
     }
 
     inline static std::unique_ptr<TestDatabase> db_;

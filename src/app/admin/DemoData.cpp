@@ -21,13 +21,20 @@ const QString kStaff = QStringLiteral("admin");
 
 QString displayName(const DemoData::ItemRow& item)
 {
-    return item.name + QStringLiteral(" , ") + (item.strength.isEmpty() ? QStringLiteral(" ") : item.strength) +
-           u' ' + item.units + QStringLiteral(" [") + item.icode + u']';
+    return item.name + QStringLiteral(" , ") +
+           (item.strength.isEmpty() ? QStringLiteral(" ") : item.strength) + u' ' + item.units +
+           QStringLiteral(" [") + item.icode + u']';
 }
 
-QDate firstOfMonth(const QDate& date) { return QDate(date.year(), date.month(), 1); }
+QDate firstOfMonth(const QDate& date)
+{
+    return QDate(date.year(), date.month(), 1);
+}
 
-QDateTime at(const QDate& date, int hour, int minute = 0) { return QDateTime(date, QTime(hour, minute)); }
+QDateTime at(const QDate& date, int hour, int minute = 0)
+{
+    return QDateTime(date, QTime(hour, minute));
+}
 
 // A day of the month, but never after today.
 QDate dayOf(const QDate& month, int day, const QDate& today)
@@ -43,8 +50,8 @@ DemoData::DemoData(DemoOptions options) : options_(std::move(options)), months_(
     for (const demo::Item& item : demo::kItems) {
         items_.push_back({QString::fromUtf8(item.icode), QString::fromUtf8(item.name),
                           QString::fromUtf8(item.strength), QString::fromUtf8(item.units),
-                          QString::fromUtf8(item.dosageform), QString::fromUtf8(item.mainUnit), item.perMainUnit,
-                          item.cost, item.drug, item.dailyUse});
+                          QString::fromUtf8(item.dosageform), QString::fromUtf8(item.mainUnit),
+                          item.perMainUnit, item.cost, item.drug, item.dailyUse});
     }
     std::mt19937 rng(kSeed);
     const int generated = options_.scale * 500;
@@ -79,7 +86,8 @@ DemoData::DemoData(DemoOptions options) : options_(std::move(options)), months_(
             continue;  // the unit's clinic is closed at weekends
         for (int r = 0; r < rowsPerDay; ++r) {
             const ItemRow& item = items_[drugs[rng() % drugs.size()]];
-            const int qty = std::max(1, int(item.dailyUse * rowsPerDay / 150.0 * (0.5 + (rng() % 100) / 100.0)));
+            const int qty =
+                std::max(1, int(item.dailyUse * rowsPerDay / 150.0 * (0.5 + (rng() % 100) / 100.0)));
             const QDateTime moment(day, QTime(8 + int(rng() % 8), int(rng() % 60)));
             dispensing_.push_back({item.icode, hns_[rng() % hns_.size()], qty, moment, (rng() % 5) != 0});
         }
@@ -92,7 +100,8 @@ void DemoData::fillReference(DataSource& dw)
                   {QString::fromUtf8(demo::kHospitalCode), QString::fromUtf8(demo::kHospitalName)});
     {
         BulkInsert hosp(dw, "hospcode", {"hospcode", "hosptype", "name"});
-        hosp.add({QString::fromUtf8(demo::kHospitalCode), "โรงพยาบาลชุมชน", QString::fromUtf8(demo::kHospitalName)});
+        hosp.add({QString::fromUtf8(demo::kHospitalCode), "โรงพยาบาลชุมชน",
+                  QString::fromUtf8(demo::kHospitalName)});
         for (const demo::Unit& unit : demo::kUnits)
             hosp.add({QString::fromUtf8(unit.code), "รพ.สต.",
                       QString::fromUtf8(unit.name).remove(QStringLiteral("รพ.สต."))});
@@ -100,52 +109,61 @@ void DemoData::fillReference(DataSource& dw)
     dw.getDataSet("insert into stock_warehouse (warehouse_id, warehouse_name) values (1, ?), (2, ?)",
                   {"คลังยาและเวชภัณฑ์ โรงพยาบาลนาดี", "คลังวัสดุการแพทย์"});
     {
-        BulkInsert departments(dw, "stock_department", {"department_id", "department_name", "status_active", "oldcode"});
+        BulkInsert departments(dw, "stock_department",
+                               {"department_id", "department_name", "status_active", "oldcode"});
         for (const demo::Unit& unit : demo::kUnits)
-            departments.add({unit.departmentId, QString::fromUtf8(unit.name), "Y", QString::fromUtf8(unit.code)});
+            departments.add(
+                {unit.departmentId, QString::fromUtf8(unit.name), "Y", QString::fromUtf8(unit.code)});
         departments.add({21, "ห้องจ่ายยาผู้ป่วยนอก", "Y", QVariant()});
     }
     dw.getDataSet("insert into stock_supplier (supplier_id, supplier_name) values (1, ?), (2, ?), (3, ?)",
                   {"องค์การเภสัชกรรม", "บริษัท สยามฟาร์มาซูติคอล จำกัด", "บริษัท ไทยนครพัฒนา จำกัด"});
-    dw.getDataSet("insert into ds_drugtype (drugtype_code, warehouse_id, name) values "
-                  "(\"01\", 1, ?), (\"02\", 1, ?), (\"03\", 1, ?)",
-                  {"ยาเม็ดและแคปซูล", "ยาน้ำ ยาผง และยาใช้ภายนอก", "เวชภัณฑ์มิใช่ยา"});
-    dw.getDataSet("insert into ds_drugplan (code1, name, content, unit) values "
-                  "(\"ED\", ?, ?, ?), (\"NED\", ?, ?, ?)",
-                  {"ยาในบัญชียาหลักแห่งชาติ", "แผนจัดซื้อประจำปี", "รายการ", "ยานอกบัญชียาหลักแห่งชาติ",
-                   "แผนจัดซื้อประจำปี", "รายการ"});
-    dw.getDataSet("insert into drugusage (drugusage, code, name1, name2, name3) values "
-                  "(\"0001\", \"1x3pc\", ?, ?, ?), (\"0002\", \"1x1hs\", ?, ?, ?)",
-                  {"รับประทานครั้งละ 1 เม็ด", "วันละ 3 ครั้ง หลังอาหาร", "เช้า กลางวัน เย็น",
-                   "รับประทานครั้งละ 1 เม็ด", "วันละ 1 ครั้ง ก่อนนอน", ""});
+    dw.getDataSet(
+        "insert into ds_drugtype (drugtype_code, warehouse_id, name) values "
+        "(\"01\", 1, ?), (\"02\", 1, ?), (\"03\", 1, ?)",
+        {"ยาเม็ดและแคปซูล", "ยาน้ำ ยาผง และยาใช้ภายนอก", "เวชภัณฑ์มิใช่ยา"});
+    dw.getDataSet(
+        "insert into ds_drugplan (code1, name, content, unit) values "
+        "(\"ED\", ?, ?, ?), (\"NED\", ?, ?, ?)",
+        {"ยาในบัญชียาหลักแห่งชาติ", "แผนจัดซื้อประจำปี", "รายการ", "ยานอกบัญชียาหลักแห่งชาติ", "แผนจัดซื้อประจำปี", "รายการ"});
+    dw.getDataSet(
+        "insert into drugusage (drugusage, code, name1, name2, name3) values "
+        "(\"0001\", \"1x3pc\", ?, ?, ?), (\"0002\", \"1x1hs\", ?, ?, ?)",
+        {"รับประทานครั้งละ 1 เม็ด", "วันละ 3 ครั้ง หลังอาหาร", "เช้า กลางวัน เย็น", "รับประทานครั้งละ 1 เม็ด",
+         "วันละ 1 ครั้ง ก่อนนอน", ""});
     dw.getDataSet("insert into pttype (pttype, name) values (\"10\", ?), (\"89\", ?), (\"30\", ?)",
                   {"ข้าราชการ", "บัตรประกันสุขภาพถ้วนหน้า", "ประกันสังคม"});
     dw.getDataSet("insert into provis_instype (code, name) values (\"1\", ?), (\"2\", ?)",
                   {"สิทธิหลัก", "สิทธิรอง"});
 
-    BulkInsert sItems(dw, "s_drugitems", {"icode", "name", "strength", "units", "dosageform", "istatus", "cost"});
-    BulkInsert drugs(dw, "drugitems", {"icode", "name", "strength", "units", "dosageform", "istatus", "unitcost"});
+    BulkInsert sItems(dw, "s_drugitems",
+                      {"icode", "name", "strength", "units", "dosageform", "istatus", "cost"});
+    BulkInsert drugs(dw, "drugitems",
+                     {"icode", "name", "strength", "units", "dosageform", "istatus", "unitcost"});
     BulkInsert products(dw, "ds_product", {"icode", "main_unit_name", "item_per_main_unit"});
     BulkInsert mainProducts(dw, "ds_mainproduct",
-                            {"icode", "warehouse_id", "name", "strength", "units", "dosageform", "istatus", "cost",
-                             "cost_pcu", "drugtype_code", "drugplan_code", "from_his", "pcu"});
-    BulkInsert subProducts(dw, "ds_subproduct",
-                           {"icode", "department_id", "name", "strength", "units", "dosageform", "istatus", "cost",
-                            "item_min", "item_max", "from_his", "sub_yn", "unit_sub", "main_icode", "pack_ratio",
-                            "qty_per_pack"});
+                            {"icode", "warehouse_id", "name", "strength", "units", "dosageform", "istatus",
+                             "cost", "cost_pcu", "drugtype_code", "drugplan_code", "from_his", "pcu"});
+    BulkInsert subProducts(
+        dw, "ds_subproduct",
+        {"icode", "department_id", "name", "strength", "units", "dosageform", "istatus", "cost", "item_min",
+         "item_max", "from_his", "sub_yn", "unit_sub", "main_icode", "pack_ratio", "qty_per_pack"});
     for (const ItemRow& item : items_) {
         const QVariant dosage = item.dosageform.isEmpty() ? QVariant() : QVariant(item.dosageform);
         sItems.add({item.icode, item.name, item.strength, item.units, dosage, "Y", item.cost});
         if (item.drug)
             drugs.add({item.icode, item.name, item.strength, item.units, dosage, "Y", item.cost});
         products.add({item.icode, item.mainUnit, item.perMainUnit});
-        const QString type = !item.drug ? "03" : (item.dosageform == "TAB" || item.dosageform == "CAP") ? "01" : "02";
+        const QString type = !item.drug                                               ? "03"
+                             : (item.dosageform == "TAB" || item.dosageform == "CAP") ? "01"
+                                                                                      : "02";
         mainProducts.add({item.icode, demo::kMainStore, item.name, item.strength, item.units, dosage, "Y",
                           item.cost * 1.07, item.cost * 1.07, type, "ED", "HOSxP", "Y"});
         for (const demo::Unit& unit : demo::kUnits) {
             const int minimum = item.dailyUse * 10;
             subProducts.add({item.icode, unit.departmentId, item.name, item.strength, item.units, dosage, "Y",
-                             item.cost * 1.07, minimum, minimum * 4, "HOSxP_PCU", "Y", item.units, item.icode, 1, 1});
+                             item.cost * 1.07, minimum, minimum * 4, "HOSxP_PCU", "Y", item.units, item.icode,
+                             1, 1});
         }
     }
 }
@@ -155,15 +173,18 @@ void DemoData::receiveIntoMainStore(DataSource& dw, const QDate& date, int round
     std::mt19937 rng(kSeed + round);
     const qint64 stockinId = dw.serialNumber("ds_stockin_id");
     const auto lineIds = dw.serialNumbers("ds_stockin_detail_id", int(items_.size()));
-    dw.getDataSet("insert into ds_stockin (ds_stockin_id, ds_stockin_date, warehouse_id, ds_doc_no, ds_vender_id, "
-                  "vat, in_type, input_date, staff) values (?, ?, ?, ?, ?, 7, \"NORMAL\", ?, ?)",
-                  {stockinId, at(date, 10), demo::kMainStore, QStringLiteral("INV%1-%2").arg(date.toString("yyMM")).arg(round),
-                   1 + round % 3, at(date, 10, 30), kStaff});
+    dw.getDataSet(
+        "insert into ds_stockin (ds_stockin_id, ds_stockin_date, warehouse_id, ds_doc_no, ds_vender_id, "
+        "vat, in_type, input_date, staff) values (?, ?, ?, ?, ?, 7, \"NORMAL\", ?, ?)",
+        {stockinId, at(date, 10), demo::kMainStore,
+         QStringLiteral("INV%1-%2").arg(date.toString("yyMM")).arg(round), 1 + round % 3, at(date, 10, 30),
+         kStaff});
 
     StockCardPosting posting(dw, CardBook::mainStock());
-    BulkInsert lines(dw, "ds_stockin_detail",
-                     {"ds_stockin_detail_id", "ds_stockin_id", "icode", "main_qty_in", "main_unit_name", "item_per_main",
-                      "qty_in", "qty_free", "sum_price", "vat_price", "in_price", "expire_date", "lot_no"});
+    BulkInsert lines(
+        dw, "ds_stockin_detail",
+        {"ds_stockin_detail_id", "ds_stockin_id", "icode", "main_qty_in", "main_unit_name", "item_per_main",
+         "qty_in", "qty_free", "sum_price", "vat_price", "in_price", "expire_date", "lot_no"});
     for (std::size_t i = 0; i < items_.size(); ++i) {
         const ItemRow& item = items_[i];
         const int boxes = std::max(1, int(std::ceil(item.dailyUse * 9.0 * 30 / item.perMainUnit)));
@@ -173,9 +194,11 @@ void DemoData::receiveIntoMainStore(DataSource& dw, const QDate& date, int round
         const double vat = sum * 0.07;
         const double inPrice = (sum + vat) / qty;
         const QDate expire = date.addMonths(18 + int(rng() % 18));
-        const QString lotNo = QStringLiteral("%1%2").arg(QChar(u'A' + round % 26)).arg(date.toString("yyMM") + QString::number(100 + i));
-        lines.add({lineIds[i], stockinId, item.icode, boxes, item.mainUnit, item.perMainUnit, qty, freeQty, sum, vat,
-                   inPrice, expire, lotNo});
+        const QString lotNo = QStringLiteral("%1%2")
+                                  .arg(QChar(u'A' + round % 26))
+                                  .arg(date.toString("yyMM") + QString::number(100 + i));
+        lines.add({lineIds[i], stockinId, item.icode, boxes, item.mainUnit, item.perMainUnit, qty, freeQty,
+                   sum, vat, inPrice, expire, lotNo});
         lots_.push_back({lineIds[i], item.icode, lotNo, expire, inPrice, qty + freeQty});
 
         CardMovement m;
@@ -212,7 +235,8 @@ void DemoData::issueToUnit(DataSource& dw, int departmentId, const QDate& date, 
         for (Lot& lot : lots_)
             if (lot.icode == item.icode && lot.remaining > 0)
                 candidates.push_back(&lot);
-        std::sort(candidates.begin(), candidates.end(), [](const Lot* a, const Lot* b) { return a->expire < b->expire; });
+        std::sort(candidates.begin(), candidates.end(),
+                  [](const Lot* a, const Lot* b) { return a->expire < b->expire; });
         for (Lot* lot : candidates) {
             if (wanted == 0)
                 break;
@@ -230,7 +254,8 @@ void DemoData::issueToUnit(DataSource& dw, int departmentId, const QDate& date, 
     for (std::size_t i = 0; i < lines.size(); ++i)
         lines[i].id = lineIds[i];
     const int year = buddhistYear(date.year());
-    const QString docNo = documentNumber(year, int(dw.serialNumber(documentCounterName("ds_stockout_doc_", year))));
+    const QString docNo =
+        documentNumber(year, int(dw.serialNumber(documentCounterName("ds_stockout_doc_", year))));
     const QDateTime issued = at(date, 13);
 
     QVariant requisition;
@@ -239,30 +264,34 @@ void DemoData::issueToUnit(DataSource& dw, int departmentId, const QDate& date, 
         const qint64 reqId = dw.serialNumber("ds_subrequisition_id");
         const QString reqNo =
             documentNumber(year, int(dw.serialNumber(documentCounterName("ds_subrequisition_doc_", year))));
-        dw.getDataSet("insert into ds_subrequisition (ds_subrequisition_id, ds_doc_no, ds_subrequisition_date, "
-                      "ds_use_date, department_id, warehouse_id, staff, approve_yn, accept_yn) "
-                      "values (?, ?, ?, ?, ?, ?, ?, \"Y\", \"Y\")",
-                      {reqId, reqNo, at(date.addDays(-2), 9), date.addDays(3), departmentId, demo::kMainStore, "somsri"});
+        dw.getDataSet(
+            "insert into ds_subrequisition (ds_subrequisition_id, ds_doc_no, ds_subrequisition_date, "
+            "ds_use_date, department_id, warehouse_id, staff, approve_yn, accept_yn) "
+            "values (?, ?, ?, ?, ?, ?, ?, \"Y\", \"Y\")",
+            {reqId, reqNo, at(date.addDays(-2), 9), date.addDays(3), departmentId, demo::kMainStore,
+             "somsri"});
         BulkInsert reqLines(dw, "ds_subrequisition_detail",
-                            {"ds_subrequisition_detail_id", "ds_subrequisition_id", "icode", "product_name", "qty_in",
-                             "unit_name"});
+                            {"ds_subrequisition_detail_id", "ds_subrequisition_id", "icode", "product_name",
+                             "qty_in", "unit_name"});
         const auto reqLineIds = dw.serialNumbers("ds_subrequisition_detail_id", int(lines.size()));
         for (std::size_t i = 0; i < lines.size(); ++i)
-            reqLines.add({reqLineIds[i], reqId, lines[i].lot->icode, displayName(*lines[i].item), lines[i].qty,
-                          lines[i].item->units});
+            reqLines.add({reqLineIds[i], reqId, lines[i].lot->icode, displayName(*lines[i].item),
+                          lines[i].qty, lines[i].item->units});
         requisition = reqId;
     }
-    dw.getDataSet("insert into ds_stockout (ds_stockout_id, ds_doc_no, ds_stockout_date, warehouse_id, "
-                  "stock_department_id, input_date, staff, ds_subrequisition_id) values (?, ?, ?, ?, ?, ?, ?, ?)",
-                  {stockoutId, docNo, issued, demo::kMainStore, departmentId, issued, kStaff, requisition});
+    dw.getDataSet(
+        "insert into ds_stockout (ds_stockout_id, ds_doc_no, ds_stockout_date, warehouse_id, "
+        "stock_department_id, input_date, staff, ds_subrequisition_id) values (?, ?, ?, ?, ?, ?, ?, ?)",
+        {stockoutId, docNo, issued, demo::kMainStore, departmentId, issued, kStaff, requisition});
 
     StockCardPosting posting(dw, CardBook::mainStock());
     {
         BulkInsert detail(dw, "ds_stockout_detail",
-                          {"ds_stockout_detail_id", "ds_stockout_id", "icode", "ds_stockin_detail_id", "lot_no", "qty_out",
-                           "qty_free", "price", "has_stock"});
+                          {"ds_stockout_detail_id", "ds_stockout_id", "icode", "ds_stockin_detail_id",
+                           "lot_no", "qty_out", "qty_free", "price", "has_stock"});
         for (const Line& l : lines) {
-            detail.add({l.id, stockoutId, l.lot->icode, l.lot->id, l.lot->lotNo, l.qty, l.freeQty, l.lot->inPrice, "Y"});
+            detail.add({l.id, stockoutId, l.lot->icode, l.lot->id, l.lot->lotNo, l.qty, l.freeQty,
+                        l.lot->inPrice, "Y"});
             CardMovement m;
             m.kind = CardMovement::Kind::Issue;
             m.store = demo::kMainStore;
@@ -283,20 +312,24 @@ void DemoData::issueToUnit(DataSource& dw, int departmentId, const QDate& date, 
     const QDate arrival = std::min(date.addDays(2), options_.today);
     const qint64 substockinId = dw.serialNumber("ds_substockin_id");
     const auto receiptLineIds = dw.serialNumbers("ds_substockin_detail_id", int(lines.size()));
-    dw.getDataSet("insert into ds_substockin (ds_substockin_id, ds_stockout_id, ds_doc_no, department_id, warehouse_id, "
-                  "ds_substockin_date, input_date, ds_substockin_type_code, staff) values (?, ?, ?, ?, ?, ?, ?, \"00\", ?)",
-                  {substockinId, stockoutId, docNo, departmentId, demo::kMainStore, at(arrival, 9), at(arrival, 9, 15),
-                   "somsri"});
+    dw.getDataSet(
+        "insert into ds_substockin (ds_substockin_id, ds_stockout_id, ds_doc_no, department_id, "
+        "warehouse_id, "
+        "ds_substockin_date, input_date, ds_substockin_type_code, staff) values (?, ?, ?, ?, ?, ?, ?, "
+        "\"00\", ?)",
+        {substockinId, stockoutId, docNo, departmentId, demo::kMainStore, at(arrival, 9), at(arrival, 9, 15),
+         "somsri"});
     StockCardPosting unitCard(dw, CardBook::onlineSubStock());
     {
         BulkInsert detail(dw, "ds_substockin_detail",
-                          {"ds_substockin_detail_id", "ds_substockin_id", "icode", "hosxp_icode", "qty_in", "qty_free",
-                           "in_price", "sum_price", "expire_date", "lot_no", "ds_stockin_detail_id",
-                           "ds_stockout_detail_id"});
+                          {"ds_substockin_detail_id", "ds_substockin_id", "icode", "hosxp_icode", "qty_in",
+                           "qty_free", "in_price", "sum_price", "expire_date", "lot_no",
+                           "ds_stockin_detail_id", "ds_stockout_detail_id"});
         for (std::size_t i = 0; i < lines.size(); ++i) {
             const Line& l = lines[i];
-            detail.add({receiptLineIds[i], substockinId, l.lot->icode, l.lot->icode, l.qty, l.freeQty, l.lot->inPrice,
-                        l.qty * l.lot->inPrice, l.lot->expire, l.lot->lotNo, l.lot->id, l.id});
+            detail.add({receiptLineIds[i], substockinId, l.lot->icode, l.lot->icode, l.qty, l.freeQty,
+                        l.lot->inPrice, l.qty * l.lot->inPrice, l.lot->expire, l.lot->lotNo, l.lot->id,
+                        l.id});
             unitLots_[departmentId].push_back({receiptLineIds[i], l.lot->id, l.lot->icode, l.lot->lotNo,
                                                l.lot->expire, l.lot->inPrice, l.qty + l.freeQty, arrival});
             CardMovement m;
@@ -323,10 +356,12 @@ void DemoData::summarise(DataSource& dw, int departmentId, const QDate& month)
     const QString code = summaryCode(year, month.month());
     const QString budget = QString::number(fiscalYear(year, month.month()));
     const MonthWindow window = MonthWindow::ofDate(month);
-    dw.getDataSet("insert into ds_substock_summary (substock_summary_code, department_id, budget_year, peroid_year, "
-                  "peroid_month, date_summary, time_summary, `lock`, staff) values (?, ?, ?, ?, ?, ?, \"23:59:59\", \"Y\", ?)",
-                  {code, departmentId, budget, QString::number(year), monthText(month.month()),
-                   window.end.date().addDays(-1), "somsri"});
+    dw.getDataSet(
+        "insert into ds_substock_summary (substock_summary_code, department_id, budget_year, peroid_year, "
+        "peroid_month, date_summary, time_summary, `lock`, staff) values (?, ?, ?, ?, ?, ?, \"23:59:59\", "
+        "\"Y\", ?)",
+        {code, departmentId, budget, QString::number(year), monthText(month.month()),
+         window.end.date().addDays(-1), "somsri"});
 
     std::map<QString, int> dispensed;
     for (const Dispensing& d : dispensing_)
@@ -334,9 +369,26 @@ void DemoData::summarise(DataSource& dw, int departmentId, const QDate& month)
             dispensed[d.icode] += d.qty;
 
     BulkInsert detail(dw, "ds_substock_summary_detail",
-                      {"substock_summary_code", "department_id", "icode", "ds_substockin_detail_id", "budget_year", "name",
-                       "lot_no", "expire_date", "income", "income_price", "qty_in", "in_price", "qty_out", "out_price",
-                       "hosxp_out", "hosxp_price", "hosxp_over", "balance", "balance_price", "unit_balance_price_avg"});
+                      {"substock_summary_code",
+                       "department_id",
+                       "icode",
+                       "ds_substockin_detail_id",
+                       "budget_year",
+                       "name",
+                       "lot_no",
+                       "expire_date",
+                       "income",
+                       "income_price",
+                       "qty_in",
+                       "in_price",
+                       "qty_out",
+                       "out_price",
+                       "hosxp_out",
+                       "hosxp_price",
+                       "hosxp_over",
+                       "balance",
+                       "balance_price",
+                       "unit_balance_price_avg"});
     std::vector<UnitLot>& lots = unitLots_[departmentId];
     std::stable_sort(lots.begin(), lots.end(), [](const UnitLot& a, const UnitLot& b) {
         return a.icode != b.icode ? a.icode < b.icode : a.received < b.received;
@@ -355,10 +407,28 @@ void DemoData::summarise(DataSource& dw, int departmentId, const QDate& month)
         const int over = lastLotOfItem ? need : 0;
         const int balance = income + qtyIn - out;
         carried_[key] = balance;
-        const auto item = std::find_if(items_.begin(), items_.end(), [&](const ItemRow& r) { return r.icode == lot.icode; });
-        detail.add({code, departmentId, lot.icode, lot.substockinDetailId, budget, displayName(*item), lot.lotNo,
-                    lot.expire, income, income * lot.inPrice, qtyIn, qtyIn * lot.inPrice, 0, 0.0, out, out * lot.inPrice,
-                    over, balance, balance * lot.inPrice, lot.inPrice});
+        const auto item = std::find_if(items_.begin(), items_.end(),
+                                       [&](const ItemRow& r) { return r.icode == lot.icode; });
+        detail.add({code,
+                    departmentId,
+                    lot.icode,
+                    lot.substockinDetailId,
+                    budget,
+                    displayName(*item),
+                    lot.lotNo,
+                    lot.expire,
+                    income,
+                    income * lot.inPrice,
+                    qtyIn,
+                    qtyIn * lot.inPrice,
+                    0,
+                    0.0,
+                    out,
+                    out * lot.inPrice,
+                    over,
+                    balance,
+                    balance * lot.inPrice,
+                    lot.inPrice});
     }
 }
 
@@ -391,23 +461,29 @@ void DemoData::fillUnit(DataSource& his)
                    {QString::fromUtf8(unit.code), QString::fromUtf8(unit.name)});
     {
         BulkInsert hosp(his, "hospcode", {"hospcode", "hosptype", "name"});
-        hosp.add({QString::fromUtf8(demo::kHospitalCode), "โรงพยาบาลชุมชน", QString::fromUtf8(demo::kHospitalName)});
+        hosp.add({QString::fromUtf8(demo::kHospitalCode), "โรงพยาบาลชุมชน",
+                  QString::fromUtf8(demo::kHospitalName)});
         for (const demo::Unit& u : demo::kUnits)
-            hosp.add({QString::fromUtf8(u.code), "รพ.สต.", QString::fromUtf8(u.name).remove(QStringLiteral("รพ.สต."))});
+            hosp.add({QString::fromUtf8(u.code), "รพ.สต.",
+                      QString::fromUtf8(u.name).remove(QStringLiteral("รพ.สต."))});
     }
     const QString password = options_.userPassword;
-    his.getDataSet("insert into opduser (loginname, name, passweb, accessright) values "
-                   "(\"admin\", ?, md5(?), \"[ADMIN]\"), "
-                   "(\"somsri\", ?, md5(?), \"[DS_SUBSTOCKIN][DS_MAIN_SUBSTOCK][DS_SUBSTOCK_OUT]\"), "
-                   "(\"guest\", ?, md5(?), \"\")",
-                   {"ภก.สมชาย รักษ์ดี", password, "นางสาวสมศรี ใจงาม", password, "ผู้เยี่ยมชม", password});
+    his.getDataSet(
+        "insert into opduser (loginname, name, passweb, accessright) values "
+        "(\"admin\", ?, md5(?), \"[ADMIN]\"), "
+        "(\"somsri\", ?, md5(?), \"[DS_SUBSTOCKIN][DS_MAIN_SUBSTOCK][DS_SUBSTOCK_OUT]\"), "
+        "(\"guest\", ?, md5(?), \"\")",
+        {"ภก.สมชาย รักษ์ดี", password, "นางสาวสมศรี ใจงาม", password, "ผู้เยี่ยมชม", password});
     his.getDataSet("insert into pttype (pttype, name) values (\"10\", ?), (\"89\", ?), (\"30\", ?)",
                    {"ข้าราชการ", "บัตรประกันสุขภาพถ้วนหน้า", "ประกันสังคม"});
 
     {
-        BulkInsert sItems(his, "s_drugitems", {"icode", "name", "strength", "units", "dosageform", "istatus", "cost"});
-        BulkInsert drugs(his, "drugitems", {"icode", "name", "strength", "units", "dosageform", "istatus", "unitcost"});
-        BulkInsert supplies(his, "nondrugitems", {"icode", "name", "strength", "units", "istatus", "unitcost"});
+        BulkInsert sItems(his, "s_drugitems",
+                          {"icode", "name", "strength", "units", "dosageform", "istatus", "cost"});
+        BulkInsert drugs(his, "drugitems",
+                         {"icode", "name", "strength", "units", "dosageform", "istatus", "unitcost"});
+        BulkInsert supplies(his, "nondrugitems",
+                            {"icode", "name", "strength", "units", "istatus", "unitcost"});
         for (const ItemRow& item : items_) {
             const QVariant dosage = item.dosageform.isEmpty() ? QVariant() : QVariant(item.dosageform);
             sItems.add({item.icode, item.name, item.strength, item.units, dosage, "Y", item.cost});
@@ -429,14 +505,17 @@ void DemoData::fillUnit(DataSource& his)
                           QDate(1940 + int(rng() % 80), 1 + int(rng() % 12), 1 + int(rng() % 28))});
         }
     }
-    BulkInsert rows(his, "opitemrece",
-                    {"hos_guid", "hn", "vn", "icode", "qty", "income", "vstdate", "vsttime", "rxdate", "rxtime", "staff"},
-                    1000);
+    BulkInsert rows(
+        his, "opitemrece",
+        {"hos_guid", "hn", "vn", "icode", "qty", "income", "vstdate", "vsttime", "rxdate", "rxtime", "staff"},
+        1000);
     int visit = 0;
     for (const Dispensing& d : dispensing_) {
-        const QString vn = d.at.toString("yyMMddhhmmss").left(10) + QString::number(visit++ % 1000).rightJustified(3, u'0');
-        rows.add({QUuid::createUuidV5(QUuid(), QString::number(visit)).toString(QUuid::WithBraces).toUpper(), d.hn, vn,
-                  d.icode, d.qty, "03", d.at.date(), d.at.time(), d.rxTime ? QVariant(d.at.date()) : QVariant(),
+        const QString vn =
+            d.at.toString("yyMMddhhmmss").left(10) + QString::number(visit++ % 1000).rightJustified(3, u'0');
+        rows.add({QUuid::createUuidV5(QUuid(), QString::number(visit)).toString(QUuid::WithBraces).toUpper(),
+                  d.hn, vn, d.icode, d.qty, "03", d.at.date(), d.at.time(),
+                  d.rxTime ? QVariant(d.at.date()) : QVariant(),
                   d.rxTime ? QVariant(d.at.time().addSecs(600)) : QVariant(), "somsri"});
     }
 }

@@ -87,10 +87,9 @@ int runReport(const Args& input)
     // A run of its own working files: a scheduled report must not overwrite
     // those of a user printing on the same account.
     const QTemporaryDir work;
-    reports::StoredReportPrinter printer(remote ? static_cast<DataSource&>(*remote) : local, ui, output,
-                                         QDir(work.path()),
-                                         DateFormatSettings::fromLocale(QLocale(QLocale::Thai, QLocale::Thailand)),
-                                         dw, &local);
+    reports::StoredReportPrinter printer(
+        remote ? static_cast<DataSource&>(*remote) : local, ui, output, QDir(work.path()),
+        DateFormatSettings::fromLocale(QLocale(QLocale::Thai, QLocale::Thailand)), dw, &local);
     if (!printer.find(name)) {
         return 1;
     }
@@ -98,9 +97,8 @@ int runReport(const Args& input)
         // As the print window's "Print" with the values the report holds.
         printer.print(printer.prepare(name));
     } else if (!printer.printWithValues(name, values)) {
-        throw std::invalid_argument(("report " + name +
-                                     " has no parameter entries: print it without --value")
-                                        .toStdString());
+        throw std::invalid_argument(
+            ("report " + name + " has no parameter entries: print it without --value").toStdString());
     }
     std::cout << pdf.toStdString() << ": " << output.pages() << " page(s)\n";
     return 0;

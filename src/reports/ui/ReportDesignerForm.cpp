@@ -418,8 +418,9 @@ void ReportDesignerForm::preview()
     const QStringList values = editor_.parameterValues();
     QtReportDialogs dialogs(this);
     StoredReportPrint print(source_, DateFormatSettings::system());
-    dialogs.preview(print.layOut(report, values,
-                                 {ui_, dialogs, source_, editor_.online(), [&values](int i) { return values.value(i); }}));
+    dialogs.preview(print.layOut(report, values, {ui_, dialogs, source_, editor_.online(), [&values](int i) {
+                                                      return values.value(i);
+                                                  }}));
 }
 
 void ReportDesignerForm::saveReport()

@@ -18,18 +18,15 @@
 namespace orvane::reports {
 
 ReportForm::ReportForm(DataSource& source, bool online, QWidget* parent)
-    : QWidget(parent),
-      list_(source, online),
-      searchText_(new QLineEdit(this)),
-      module_(new QComboBox(this))
+    : QWidget(parent), list_(source, online), searchText_(new QLineEdit(this)), module_(new QComboBox(this))
 {
     const QString title = online ? QStringLiteral("Dw Report Designer") : QStringLiteral("Report Designer");
     setWindowTitle(title);
-    grid_ = new RecordSetGrid(list_.reports(), {GridColumn::field(QStringLiteral("รายงาน"), QStringLiteral("name"))},
-                              this);
+    grid_ = new RecordSetGrid(list_.reports(),
+                              {GridColumn::field(QStringLiteral("รายงาน"), QStringLiteral("name"))}, this);
 
-    auto* find = new QPushButton(style()->standardIcon(QStyle::SP_FileDialogContentsView), QStringLiteral("ค้นหา"),
-                                 this);
+    auto* find = new QPushButton(style()->standardIcon(QStyle::SP_FileDialogContentsView),
+                                 QStringLiteral("ค้นหา"), this);
     searchText_->setObjectName(QStringLiteral("searchText"));
     module_->setObjectName(QStringLiteral("module"));
     module_->setEditable(true);
@@ -49,8 +46,8 @@ ReportForm::ReportForm(DataSource& source, bool online, QWidget* parent)
     boxLayout->addLayout(filter);
     boxLayout->addWidget(grid_, 1);
 
-    auto* print = new QPushButton(style()->standardIcon(QStyle::SP_FileDialogDetailedView), QStringLiteral("Print"),
-                                  this);
+    auto* print = new QPushButton(style()->standardIcon(QStyle::SP_FileDialogDetailedView),
+                                  QStringLiteral("Print"), this);
     auto* close =
         new QPushButton(style()->standardIcon(QStyle::SP_DialogCloseButton), QStringLiteral("ปิด"), this);
     auto* buttons = new QHBoxLayout;

@@ -15,7 +15,8 @@ ReportPrinting::ReportPrinting(DataSource& source, DataSource& local, UiServices
       printer_(source, ui, dialogs_, QDir::temp(), DateFormatSettings::system(), online, &local)
 {}
 
-std::unique_ptr<ReportPrinting> ReportPrinting::forWorkspace(Workspace& workspace, bool online, QWidget* parent)
+std::unique_ptr<ReportPrinting> ReportPrinting::forWorkspace(Workspace& workspace, bool online,
+                                                             QWidget* parent)
 {
     DataSource* source = &workspace.local();
     if (online) {
@@ -25,7 +26,8 @@ std::unique_ptr<ReportPrinting> ReportPrinting::forWorkspace(Workspace& workspac
             return nullptr;
         }
     }
-    auto printing = std::make_unique<ReportPrinting>(*source, workspace.local(), workspace.ui(), online, parent);
+    auto printing =
+        std::make_unique<ReportPrinting>(*source, workspace.local(), workspace.ui(), online, parent);
     printing->setScriptHost(workspace.scriptHost());
     return printing;
 }

@@ -1,6 +1,6 @@
 #include "LocalDatabase.h"
-#include "TestApp.h"
 #include "ScriptedUi.h"
+#include "TestApp.h"
 #include "reports/ParameterEntry.h"
 #include "reports/PdfReportOutput.h"
 #include "reports/ReportError.h"
@@ -43,7 +43,8 @@ protected:
     static void SetUpTestSuite()
     {
         db_ = std::make_unique<orvane::test::LocalDatabase>(true);
-        for (const StoredReport& r : StoredReportFile::readFolder(QStringLiteral(ORVANE_SOURCE_DIR "/schema/reports")))
+        for (const StoredReport& r :
+             StoredReportFile::readFolder(QStringLiteral(ORVANE_SOURCE_DIR "/schema/reports")))
             r.save(db_->source());
         StoredReport hospital;
         hospital.name = QStringLiteral("CUSTOM-DS-HOSPITAL-RECEIPTS");
@@ -69,15 +70,16 @@ TEST_F(ReportFormTest, localListFindsReportsByNameAndModule)
 
     search->setText(QStringLiteral(" ORVANE "));
     form.search();
-    EXPECT_EQ(names(form.list()),
-              (QStringList{QStringLiteral("CUSTOM-ORVANE1-RECEIPTS"), QStringLiteral("CUSTOM-ORVANE2-DISPENSING"),
-                           QStringLiteral("CUSTOM-ORVANE3-STOCKCARD"), QStringLiteral("CUSTOM-ORVANE4-RECEIPT")}));
+    EXPECT_EQ(
+        names(form.list()),
+        (QStringList{QStringLiteral("CUSTOM-ORVANE1-RECEIPTS"), QStringLiteral("CUSTOM-ORVANE2-DISPENSING"),
+                     QStringLiteral("CUSTOM-ORVANE3-STOCKCARD"), QStringLiteral("CUSTOM-ORVANE4-RECEIPT")}));
 
     // Choosing a module searches again at once.
     search->clear();
     module->setCurrentText(QStringLiteral("คลังใหญ่"));
-    EXPECT_EQ(names(form.list()),
-              (QStringList{QStringLiteral("CUSTOM-DS-HOSPITAL-RECEIPTS"), QStringLiteral("CUSTOM-STOCK-OUT")}));
+    EXPECT_EQ(names(form.list()), (QStringList{QStringLiteral("CUSTOM-DS-HOSPITAL-RECEIPTS"),
+                                               QStringLiteral("CUSTOM-STOCK-OUT")}));
 }
 
 TEST_F(ReportFormTest, onlineListKeepsToTheSubStockModule)
@@ -101,7 +103,8 @@ TEST_F(ReportFormTest, printWindowListsTheEntriesOfTheReport)
     form.prepareReport(QStringLiteral("CUSTOM-ORVANE2-DISPENSING"));
     const auto* view = form.findChild<QTreeWidget*>();
     ASSERT_TRUE(view);
-    const auto entries = ParameterEntry::parse(StoredReport::load(db_->source(), QStringLiteral("CUSTOM-ORVANE2-DISPENSING"))->sqlparam);
+    const auto entries = ParameterEntry::parse(
+        StoredReport::load(db_->source(), QStringLiteral("CUSTOM-ORVANE2-DISPENSING"))->sqlparam);
     ASSERT_EQ(view->topLevelItemCount(), int(entries.size()));
     for (int i = 0; i < view->topLevelItemCount(); ++i) {
         EXPECT_EQ(view->topLevelItem(i)->text(1), entries[std::size_t(i)].position);

@@ -14,7 +14,8 @@
 namespace orvane::reports {
 namespace {
 
-testing::Environment* const kEnvironment = testing::AddGlobalTestEnvironment(new orvane::test::WidgetEnvironment);
+testing::Environment* const kEnvironment =
+    testing::AddGlobalTestEnvironment(new orvane::test::WidgetEnvironment);
 
 ReportLayout threePages()
 {
