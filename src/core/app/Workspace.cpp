@@ -2,6 +2,7 @@
 
 #include "core/app/OnlineLink.h"
 #include "core/app/PostgresSettings.h"
+#include "core/scripthost/ScriptRunner.h"
 #include "core/util/UiServices.h"
 
 namespace orvane {
@@ -29,10 +30,12 @@ Workspace::Workspace(Settings settings, DeploymentSettings deployment, UiService
       local_(mysql_),
       rights_(local_, session_),
       guard_(rights_, deployment_, ui_),
-      scriptHost_(local_, ui_, cipher())
+      scriptHost_(std::make_unique<ScriptRunner>(local_, ui_, cipher()))
 {
     setHisName(settings_.value(QStringLiteral("SECURITY"), QStringLiteral("HIS_NAME")));
 }
+
+Workspace::~Workspace() = default;
 
 void Workspace::openPostgres()
 {

@@ -4,7 +4,6 @@
 #include "core/app/OnlineLink.h"
 #include "core/db/MysqlSession.h"
 #include "core/db/PgSession.h"
-#include "core/scripthost/ScriptRunner.h"
 #include "core/source/AccessRights.h"
 #include "core/source/LocalSource.h"
 #include "core/util/DeploymentSettings.h"
@@ -17,6 +16,7 @@
 
 namespace orvane {
 
+class ScriptRunner;
 class UiServices;
 
 // The objects of one client run that the main window and every working
@@ -28,6 +28,7 @@ class UiServices;
 class Workspace {
 public:
     Workspace(Settings settings, DeploymentSettings deployment, UiServices& ui);
+    ~Workspace();
     Workspace(const Workspace&) = delete;
     Workspace& operator=(const Workspace&) = delete;
 
@@ -48,7 +49,7 @@ public:
     UiServices& ui() { return ui_; }
     // The script host of this run: programs (a report's " main" program
     // among them) share its record sets and globals.
-    ScriptRunner& scriptHost() { return scriptHost_; }
+    ScriptRunner& scriptHost() { return *scriptHost_; }
 
     // The HIS the settings name ("HOSxP", ..., "POSTGRESQL"); "HIS" when none.
     QString hisName() const { return hisName_; }
@@ -71,7 +72,7 @@ private:
     LocalSource local_;
     AccessRights rights_;
     CommandGuard guard_;
-    ScriptRunner scriptHost_;
+    std::unique_ptr<ScriptRunner> scriptHost_;
     QString hisName_;
     bool firstLogin_ = false;
     std::unique_ptr<OnlineLink> online_;
