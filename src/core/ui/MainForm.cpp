@@ -243,13 +243,13 @@ void MainForm::runCommand(const QString& commandId)
         return;
     switch (command->opening) {
         case CommandOpening::OpenWindow:
-            openWindow(command->windowClass);
+            openWindow(windowKey(*command));
             return;
         case CommandOpening::Modal:
-            openModalClass(command->windowClass, this);
+            openModalClass(windowKey(*command), this);
             return;
         case CommandOpening::NewEachTime: {
-            const WindowFactory* factory = windows_.find(command->windowClass);
+            const WindowFactory* factory = windows_.find(windowKey(*command));
             if (!factory) {
                 notBuiltYet(command->caption);
                 return;
@@ -270,6 +270,11 @@ void MainForm::runCommand(const QString& commandId)
             runAction(*command);
             return;
     }
+}
+
+QString MainForm::windowKey(const MainCommand& command) const
+{
+    return windows_.find(command.id) ? command.id : command.windowClass;
 }
 
 QWidget* MainForm::openWindow(const QString& windowClass)

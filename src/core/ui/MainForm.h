@@ -74,6 +74,9 @@ private:
     void openConnectionSettings(QWidget* parent);
     void openPasswordFix(QWidget* parent);
     void openModalClass(const QString& windowClass, QWidget* parent);
+    // The registry key of the command's window: its own id when a factory is
+    // registered under it, else its window class.
+    QString windowKey(const MainCommand& command) const;
     void notBuiltYet(const QString& caption);
 
     Workspace& workspace_;

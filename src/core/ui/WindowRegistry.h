@@ -18,6 +18,9 @@ using WindowFactory = std::function<QWidget*(Workspace& workspace, QWidget* pare
 // The working windows the main window can open, by window class name (the
 // names of the command table). Each subsystem registers its windows where
 // the program is put together; a class without a factory is not built yet.
+// A factory may also be registered under a command's id, for the one
+// command that opens its window class in a particular way (a preset search,
+// say); the main window looks for the command's id first.
 class WindowRegistry {
 public:
     void add(const QString& windowClass, WindowFactory factory)

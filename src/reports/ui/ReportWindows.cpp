@@ -11,6 +11,28 @@
 
 namespace orvane {
 
+namespace {
+
+// The data-centre source of the sign-in; nullptr after "DW Not Connect".
+DataSource* dataCentre(Workspace& ws)
+{
+    DataSource* dw = ws.online() ? ws.online()->source() : nullptr;
+    if (!dw)
+        ws.ui().message(QStringLiteral("DW Not Connect"));
+    return dw;
+}
+
+reports::ReportDesignerForm* onlineDesigner(Workspace& ws, QWidget* parent)
+{
+    DataSource* dw = dataCentre(ws);
+    if (!dw)
+        return nullptr;
+    return new reports::ReportDesignerForm(*dw, ws.ui(), QDir(QCoreApplication::applicationDirPath()),
+                                           QDir::temp(), true, parent);
+}
+
+}  // namespace
+
 void registerReportWindows(WindowRegistry& registry)
 {
     registry.add(QStringLiteral("ReportForm"), [](Workspace& ws, QWidget* parent) -> QWidget* {
@@ -19,11 +41,9 @@ void registerReportWindows(WindowRegistry& registry)
         return form;
     });
     registry.add(QStringLiteral("DwReportForm"), [](Workspace& ws, QWidget* parent) -> QWidget* {
-        DataSource* dw = ws.online() ? ws.online()->source() : nullptr;
-        if (!dw) {
-            ws.ui().message(QStringLiteral("DW Not Connect"));
+        DataSource* dw = dataCentre(ws);
+        if (!dw)
             return nullptr;
-        }
         auto* form = new reports::ReportForm(*dw, true, parent);
         form->setPrinting(reports::ReportPrinting::forWorkspace(ws, true, form));
         return form;
@@ -32,14 +52,17 @@ void registerReportWindows(WindowRegistry& registry)
         return new reports::ReportDesignerForm(
             ws.local(), ws.ui(), QDir(QCoreApplication::applicationDirPath()), QDir::temp(), false, parent);
     });
-    registry.add(QStringLiteral("DWReportDesignerForm"), [](Workspace& ws, QWidget* parent) -> QWidget* {
-        DataSource* dw = ws.online() ? ws.online()->source() : nullptr;
-        if (!dw) {
-            ws.ui().message(QStringLiteral("DW Not Connect"));
-            return nullptr;
+    registry.add(QStringLiteral("DWReportDesignerForm"),
+                 [](Workspace& ws, QWidget* parent) -> QWidget* { return onlineDesigner(ws, parent); });
+    // "Dw Report Designer" of the administrators' tools starts on the
+    // data-centre reports.
+    registry.add(QStringLiteral("DwReportDesigner"), [](Workspace& ws, QWidget* parent) -> QWidget* {
+        auto* designer = onlineDesigner(ws, parent);
+        if (designer) {
+            designer->setSearchText(QStringLiteral("CUSTOM-DS-%"));
+            designer->search();
         }
-        return new reports::ReportDesignerForm(*dw, ws.ui(), QDir(QCoreApplication::applicationDirPath()),
-                                               QDir::temp(), true, parent);
+        return designer;
     });
 }
 

@@ -103,6 +103,23 @@ TEST_F(MainFormTest, aWindowThatCannotOpenNowLeavesNoEmptyChild)
     EXPECT_EQ(childCount(), 0);
 }
 
+TEST_F(MainFormTest, aFactoryRegisteredUnderACommandServesThatCommandAlone)
+{
+    QStringList made;
+    windows_.add("DwReportDesigner", [&made](Workspace&, QWidget*) -> QWidget* {
+        made << "preset";
+        return nullptr;  // declines, so that no modal window waits for a person
+    });
+    windows_.add("DwSQLQueryForm", [&made](Workspace&, QWidget*) -> QWidget* {
+        made << "class";
+        return nullptr;
+    });
+    ui_.inputAnswers = {QStringLiteral("97531"), QStringLiteral("97531")};
+    form_->runCommand("DwReportDesigner");
+    form_->runCommand("DwSqlTool");
+    EXPECT_EQ(made, (QStringList{"preset", "class"}));
+}
+
 TEST_F(MainFormTest, passcodeCommandsOpenNothingWhenCancelledOrWrong)
 {
     ui_.inputAnswers = {std::nullopt, QStringLiteral("1111")};
