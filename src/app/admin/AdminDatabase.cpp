@@ -1,5 +1,6 @@
 #include "AdminDatabase.h"
 
+#include "core/data/RecordSet.h"
 #include "core/db/SqlScript.h"
 #include "core/util/DeploymentSettings.h"
 #include "core/util/Settings.h"
@@ -9,9 +10,40 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <iostream>
 #include <stdexcept>
 
 namespace orvane::admin {
+
+namespace {
+
+// Tabs, line breaks and backslashes escaped as the mariadb client's batch
+// mode writes them, so that every row stays one line.
+std::string cell(const RecordSet& rows, int field)
+{
+    if (rows.isNull(field))
+        return "NULL";
+    QString text = rows.asString(field);
+    text.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
+    text.replace(QLatin1Char('\t'), QLatin1String("\\t"));
+    text.replace(QLatin1Char('\n'), QLatin1String("\\n"));
+    text.replace(QLatin1Char('\r'), QLatin1String("\\r"));
+    return text.toStdString();
+}
+
+}  // namespace
+
+void printRows(RecordSet& rows)
+{
+    for (int f = 0; f < rows.fieldCount(); ++f)
+        std::cout << (f ? "\t" : "") << rows.field(f).name.toStdString();
+    std::cout << '\n';
+    for (rows.first(); !rows.eof(); rows.next()) {
+        for (int f = 0; f < rows.fieldCount(); ++f)
+            std::cout << (f ? "\t" : "") << cell(rows, f);
+        std::cout << '\n';
+    }
+}
 
 std::string takeOption(Args& args, const std::string& name)
 {

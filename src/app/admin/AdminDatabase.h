@@ -4,14 +4,31 @@
 
 #include "core/db/MysqlSession.h"
 
+#include <QString>
+
 #include <filesystem>
 
+namespace orvane {
+class RecordSet;
+}
+
 namespace orvane::admin {
+
+// A command-line argument (UTF-8) as text.
+inline QString argText(const std::string& arg)
+{
+    return QString::fromStdString(arg);
+}
 
 // The MySQL connection of the settings file (section SECURITY, the stored
 // password deciphered with the deployment's key phrase). "--db NAME" in args
 // names another database on the same server; it is taken out of args.
 MysqlParams connectionFromSettings(Args& args);
+
+// Prints the rows as the mariadb client's batch mode does: a header line of
+// field names, then one line per row, fields separated by tabs, with tabs,
+// line breaks and backslashes escaped and NULL for a null value.
+void printRows(RecordSet& rows);
 
 // Takes "--NAME VALUE" out of args; empty when absent.
 std::string takeOption(Args& args, const std::string& name);

@@ -1,5 +1,7 @@
 #include "DatabaseCommands.h"
 
+#include "AdminDatabase.h"
+
 #include "core/data/RecordSetFile.h"
 #include "core/db/CheckConnection.h"
 #include "core/source/AccessRights.h"
@@ -16,11 +18,6 @@
 namespace orvane::admin {
 
 namespace {
-
-QString q(const std::string& s)
-{
-    return QString::fromStdString(s);
-}
 
 // The session of the settings file, opened or failing with the server's message.
 class Database {
@@ -41,35 +38,6 @@ private:
     LocalSource source_{session_};
 };
 
-// Tabs, line breaks and backslashes escaped as the mariadb client's batch
-// mode writes them, so that every row stays one line.
-std::string cell(const RecordSet& rs, int field)
-{
-    if (rs.isNull(field))
-        return "NULL";
-    QString text = rs.asString(field);
-    text.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
-    text.replace(QLatin1Char('\t'), QLatin1String("\\t"));
-    text.replace(QLatin1Char('\n'), QLatin1String("\\n"));
-    text.replace(QLatin1Char('\r'), QLatin1String("\\r"));
-    return text.toStdString();
-}
-
-void printRows(RecordSet& rs)
-{
-    for (int f = 0; f < rs.fieldCount(); ++f)
-        std::cout << (f ? "\t" : "") << rs.field(f).name.toStdString();
-    std::cout << '\n';
-    for (rs.first(); !rs.eof(); rs.next()) {
-        for (int f = 0; f < rs.fieldCount(); ++f) {
-            if (f)
-                std::cout << '\t';
-            std::cout << cell(rs, f);
-        }
-        std::cout << '\n';
-    }
-}
-
 }  // namespace
 
 int runSql(const Args& args)
@@ -81,11 +49,11 @@ int runSql(const Args& args)
         if ((args[i] == "--param" || args[i] == "--save") && i + 1 >= args.size())
             throw std::invalid_argument(args[i] + " needs a value");
         if (args[i] == "--param")
-            params << q(args[++i]);
+            params << argText(args[++i]);
         else if (args[i] == "--save")
-            saveTo = q(args[++i]);
+            saveTo = argText(args[++i]);
         else if (!statement)
-            statement = q(args[i]);
+            statement = argText(args[i]);
         else
             throw std::invalid_argument("usage: sql STATEMENT [--param VALUE]... [--save FILE]");
     }
@@ -108,7 +76,7 @@ int runSerial(const Args& args)
     if (args.size() != 1)
         throw std::invalid_argument("usage: serial NAME");
     Database db;
-    std::cout << db.source().serialNumber(q(args[0])) << '\n';
+    std::cout << db.source().serialNumber(argText(args[0])) << '\n';
     return 0;
 }
 
@@ -117,7 +85,7 @@ int runPeekSerial(const Args& args)
     if (args.size() != 1)
         throw std::invalid_argument("usage: peek-serial NAME");
     Database db;
-    std::cout << db.source().peekSerialNumber(q(args[0])) << '\n';
+    std::cout << db.source().peekSerialNumber(argText(args[0])) << '\n';
     return 0;
 }
 
@@ -127,9 +95,9 @@ int runAccess(const Args& args)
         throw std::invalid_argument("usage: access LOGIN RIGHT");
     Database db;
     SessionState state;
-    state.currentLoginName = q(args[0]);
+    state.currentLoginName = argText(args[0]);
     AccessRights rights(db.source(), state);
-    std::cout << (rights.checkAccessRight(q(args[1])) ? "yes" : "no") << '\n';
+    std::cout << (rights.checkAccessRight(argText(args[1])) ? "yes" : "no") << '\n';
     return 0;
 }
 

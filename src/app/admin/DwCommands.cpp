@@ -17,11 +17,6 @@ namespace orvane::admin {
 
 namespace {
 
-QString q(const std::string& s)
-{
-    return QString::fromStdString(s);
-}
-
 QString askPassword()
 {
     if (const char* fromEnv = std::getenv("ORVANE_DW_PASSWORD"))
@@ -40,7 +35,7 @@ QString askPassword()
         tcsetattr(STDIN_FILENO, TCSANOW, &saved);
         std::cerr << '\n';
     }
-    return q(line);
+    return argText(line);
 }
 
 // The server the web service names for the hospital code of the unit's own
@@ -67,7 +62,7 @@ std::optional<DwEndpoint> endpointFromOptions(Args& args)
         return std::nullopt;
     if (port.empty() || user.empty())
         throw std::invalid_argument("--dw-host needs --dw-port and --dw-user");
-    return DwEndpoint{q(host), std::stoi(port), q(user), askPassword(), {}};
+    return DwEndpoint{argText(host), std::stoi(port), argText(user), askPassword(), {}};
 }
 
 // The endpoint of the options, or of the lookup; the options are taken out of args.
@@ -81,25 +76,21 @@ DwEndpoint endpointFor(Args& args)
     return lookedUpEndpoint(local);
 }
 
-std::string cell(const RecordSet& rows, int field)
-{
-    if (rows.isNull(field))
-        return "NULL";
-    QString text = rows.asString(field);
-    text.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
-    text.replace(QLatin1Char('\t'), QLatin1String("\\t"));
-    text.replace(QLatin1Char('\n'), QLatin1String("\\n"));
-    text.replace(QLatin1Char('\r'), QLatin1String("\\r"));
-    return text.toStdString();
-}
-
 }  // namespace
 
-DwEndpoint dataCentreEndpoint(Args& args, DataSource& local)
+CommandSources::CommandSources(Args& args)
 {
-    if (auto given = endpointFromOptions(args))
-        return *given;
-    return lookedUpEndpoint(local);
+    const bool dw = takeFlag(args, "dw");
+    session_.open(connectionFromSettings(args));
+    if (!dw)
+        return;
+    auto given = endpointFromOptions(args);
+    remote_ = std::make_unique<DwSource>(given ? *given : lookedUpEndpoint(local_));
+}
+
+DataSource& CommandSources::active()
+{
+    return remote_ ? static_cast<DataSource&>(*remote_) : local_;
 }
 
 int runDwSql(const Args& given)
@@ -110,9 +101,9 @@ int runDwSql(const Args& given)
     SqlParams params;
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--param" && i + 1 < args.size())
-            params << q(args[++i]);
+            params << argText(args[++i]);
         else if (!statement && args[i].rfind("--", 0) != 0)
-            statement = q(args[i]);
+            statement = argText(args[i]);
         else
             throw std::invalid_argument("usage: dw-sql STATEMENT [--param V]...");
     }
@@ -122,14 +113,7 @@ int runDwSql(const Args& given)
     RecordSet rows = dw.getDataSet(*statement, params);
     if (!rows.hasFields())
         return 0;
-    for (int f = 0; f < rows.fieldCount(); ++f)
-        std::cout << (f ? "\t" : "") << rows.field(f).name.toStdString();
-    std::cout << '\n';
-    for (rows.first(); !rows.eof(); rows.next()) {
-        for (int f = 0; f < rows.fieldCount(); ++f)
-            std::cout << (f ? "\t" : "") << cell(rows, f);
-        std::cout << '\n';
-    }
+    printRows(rows);
     return 0;
 }
 
@@ -140,7 +124,7 @@ int runDwSerial(const Args& given)
     if (args.size() != 1)
         throw std::invalid_argument("usage: dw-serial NAME");
     DwSource dw(endpoint);
-    std::cout << dw.serialNumber(q(args[0])) << '\n';
+    std::cout << dw.serialNumber(argText(args[0])) << '\n';
     return 0;
 }
 

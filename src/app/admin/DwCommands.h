@@ -2,11 +2,11 @@
 
 #include "AdminCommand.h"
 
-#include "online/DwEndpoint.h"
+#include "core/db/MysqlSession.h"
+#include "core/source/LocalSource.h"
+#include "online/DwSource.h"
 
-namespace orvane {
-class DataSource;
-}
+#include <memory>
 
 namespace orvane::admin {
 
@@ -16,9 +16,23 @@ namespace orvane::admin {
 // USER (the password from ORVANE_DW_PASSWORD, else asked for; never an
 // argument, so that it stays out of process lists and shell histories).
 
-// The server of --dw-host/--dw-port/--dw-user (taken out of args), else the
-// one the web service names for the hospital code of `local`.
-DwEndpoint dataCentreEndpoint(Args& args, DataSource& local);
+// The databases of a command that may work on the data-centre server: the
+// local one of the settings file ("--db NAME" for another), and with "--dw"
+// the server above; those options are taken out of args.
+class CommandSources {
+public:
+    explicit CommandSources(Args& args);
+
+    LocalSource& local() { return local_; }
+    // The data-centre server with --dw, else the local database.
+    DataSource& active();
+    bool online() const { return remote_ != nullptr; }
+
+private:
+    MysqlSession session_;
+    LocalSource local_{session_};
+    std::unique_ptr<DwSource> remote_;
+};
 
 // dw-sql STATEMENT [--param V]...: as `sql`, through orvane-dw.
 int runDwSql(const Args& args);

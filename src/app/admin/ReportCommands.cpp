@@ -5,7 +5,6 @@
 #include "DwCommands.h"
 
 #include "core/source/LocalSource.h"
-#include "online/DwSource.h"
 #include "reports/PdfReportOutput.h"
 #include "reports/StoredReport.h"
 #include "reports/StoredReportFile.h"
@@ -26,11 +25,6 @@ namespace orvane::admin {
 namespace {
 
 const char* const kReportUsage = "usage: report NAME [--value V]... --pdf OUT.pdf [--dw] [--db NAME]";
-
-QString q(const std::string& s)
-{
-    return QString::fromStdString(s);
-}
 
 // Text layout needs the GUI side of Qt; without a display it works offscreen.
 std::unique_ptr<QGuiApplication> guiApplication()
@@ -53,14 +47,7 @@ std::unique_ptr<QGuiApplication> guiApplication()
 int runReport(const Args& input)
 {
     Args args = input;
-    const bool dw = takeFlag(args, "dw");
-    MysqlSession session;
-    session.open(connectionFromSettings(args));
-    LocalSource local(session);
-    std::unique_ptr<DwSource> remote;
-    if (dw) {
-        remote = std::make_unique<DwSource>(dataCentreEndpoint(args, local));
-    }
+    CommandSources sources(args);
     QString name;
     QString pdf;
     QStringList values;
@@ -69,11 +56,11 @@ int runReport(const Args& input)
             throw std::invalid_argument(args[i] + " needs a value");
         }
         if (args[i] == "--value") {
-            values << q(args[++i]);
+            values << argText(args[++i]);
         } else if (args[i] == "--pdf") {
-            pdf = q(args[++i]);
+            pdf = argText(args[++i]);
         } else if (name.isEmpty() && args[i].rfind("--", 0) != 0) {
-            name = q(args[i]);
+            name = argText(args[i]);
         } else {
             throw std::invalid_argument(kReportUsage);
         }
@@ -88,8 +75,9 @@ int runReport(const Args& input)
     // those of a user printing on the same account.
     const QTemporaryDir work;
     reports::StoredReportPrinter printer(
-        remote ? static_cast<DataSource&>(*remote) : local, ui, output, QDir(work.path()),
-        DateFormatSettings::fromLocale(QLocale(QLocale::Thai, QLocale::Thailand)), dw, &local);
+        sources.active(), ui, output, QDir(work.path()),
+        DateFormatSettings::fromLocale(QLocale(QLocale::Thai, QLocale::Thailand)), sources.online(),
+        &sources.local());
     if (!printer.find(name)) {
         return 1;
     }
@@ -113,7 +101,7 @@ int runReportLoad(const Args& input)
     }
     std::vector<reports::StoredReport> loaded;
     for (const std::string& arg : args) {
-        const QFileInfo info(q(arg));
+        const QFileInfo info(argText(arg));
         if (info.isDir()) {
             for (auto& r : reports::StoredReportFile::readFolder(info.filePath())) {
                 loaded.push_back(std::move(r));

@@ -5,10 +5,8 @@
 #include "DwCommands.h"
 #include "core/script/ScriptError.h"
 #include "core/scripthost/ScriptRunner.h"
-#include "core/source/LocalSource.h"
 #include "core/util/DeploymentSettings.h"
 #include "core/util/StoredPasswordCipher.h"
-#include "online/DwSource.h"
 #include "reports/PdfReportOutput.h"
 #include "reports/ReportFunctionLibrary.h"
 #include "reports/ReportRecordSets.h"
@@ -27,14 +25,9 @@ namespace orvane::admin {
 
 namespace {
 
-QString q(const std::string& s)
-{
-    return QString::fromStdString(s);
-}
-
 QString readProgram(const std::string& file)
 {
-    QFile in(q(file));
+    QFile in(argText(file));
     if (!in.open(QIODevice::ReadOnly))
         throw std::runtime_error("cannot read " + file + ": " + in.errorString().toStdString());
     return QString::fromUtf8(in.readAll());
@@ -45,13 +38,7 @@ QString readProgram(const std::string& file)
 int runScript(const Args& given)
 {
     Args args = given;
-    const bool dw = takeFlag(args, "dw");
-    MysqlSession session;
-    session.open(connectionFromSettings(args));
-    LocalSource local(session);
-    std::unique_ptr<DwSource> remote;
-    if (dw)
-        remote = std::make_unique<DwSource>(dataCentreEndpoint(args, local));
+    CommandSources sources(args);
     if (args.size() != 1 || args[0].rfind("--", 0) == 0)
         throw std::invalid_argument("usage: script FILE [--dw] [--db NAME]");
     const std::string file = args[0];
@@ -62,16 +49,16 @@ int runScript(const Args& given)
     if (!keyPhrase.isEmpty())
         cipher = std::make_unique<StoredPasswordCipher>(keyPhrase);
     ConsoleUiServices ui;
-    DataSource& source = remote ? static_cast<DataSource&>(*remote) : local;
+    DataSource& source = sources.active();
     ScriptRunner runner(source, ui, cipher.get());
     // The report functions too, as a report's code has them on this path;
     // GetUserParameter reads the values file of the user's last print.
     reports::PdfReportOutput dialogs(QDir::temp().filePath(QStringLiteral("HDC-Report.pdf")));
     reports::ReportRecordSets recordSets;
     const reports::ReportFunctionLibrary reportFunctions(
-        {source, local, ui, dialogs, recordSets,
+        {source, sources.local(), ui, dialogs, recordSets,
          [](int i) { return reports::StoredReportPrinter::userParameterIn(QDir::temp(), i); },
-         DateFormatSettings::fromLocale(QLocale(QLocale::Thai, QLocale::Thailand)), dw});
+         DateFormatSettings::fromLocale(QLocale(QLocale::Thai, QLocale::Thailand)), sources.online()});
     runner.addFunctions(reports::reportHostFunctions(reportFunctions));
     runner.setOutput([](const QString& line) { std::cout << line.toStdString() << std::endl; });
     try {

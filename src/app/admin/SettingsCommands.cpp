@@ -1,5 +1,7 @@
 #include "SettingsCommands.h"
 
+#include "AdminDatabase.h"
+
 #include "core/util/DeploymentSettings.h"
 #include "core/util/Settings.h"
 #include "core/util/StoredPasswordCipher.h"
@@ -18,11 +20,6 @@
 namespace orvane::admin {
 
 namespace {
-
-QString q(const std::string& text)
-{
-    return QString::fromStdString(text);
-}
 
 // Splits off the flag --secret; what remains are the positional arguments.
 bool takeSecretFlag(Args& args)
@@ -84,7 +81,7 @@ int runSettings(const Args& given)
     const bool secret = takeSecretFlag(args);
     Settings settings(Settings::defaultFilePath());
     if (args.size() == 3 && args[0] == "get") {
-        const QString stored = settings.value(q(args[1]), q(args[2]));
+        const QString stored = settings.value(argText(args[1]), argText(args[2]));
         if (!secret) {
             std::cout << stored.toStdString() << '\n';
             return 0;
@@ -97,9 +94,9 @@ int runSettings(const Args& given)
     }
     if (args.size() == 4 && args[0] == "set") {
         if (secret)
-            settings.setSecret(q(args[1]), q(args[2]), q(textOrStdin(args[3])), cipher());
+            settings.setSecret(argText(args[1]), argText(args[2]), argText(textOrStdin(args[3])), cipher());
         else
-            settings.setValue(q(args[1]), q(args[2]), q(args[3]));
+            settings.setValue(argText(args[1]), argText(args[2]), argText(args[3]));
         return 0;
     }
     throw std::invalid_argument(
@@ -110,7 +107,7 @@ int runEncipher(const Args& args)
 {
     if (args.size() != 1)
         throw std::invalid_argument("usage: encipher TEXT|-");
-    std::cout << cipher().encipher(q(textOrStdin(args[0]))).toStdString() << '\n';
+    std::cout << cipher().encipher(argText(textOrStdin(args[0]))).toStdString() << '\n';
     return 0;
 }
 
@@ -118,7 +115,7 @@ int runDecipher(const Args& args)
 {
     if (args.size() != 1)
         throw std::invalid_argument("usage: decipher TEXT");
-    const auto plain = cipher().decipher(q(args[0]));
+    const auto plain = cipher().decipher(argText(args[0]));
     if (!plain)
         throw std::runtime_error("the value cannot be deciphered with this key phrase");
     std::cout << plain->toStdString() << '\n';
@@ -130,7 +127,7 @@ int runToolPasscode(const Args& args)
     if (!args.empty())
         throw std::invalid_argument("usage: tool-passcode   (the new passcode is read from standard input)");
     DeploymentSettings deployment = DeploymentSettings::load();
-    deployment.setToolPasscode(q(readSecretLine("new tool passcode: ")));
+    deployment.setToolPasscode(argText(readSecretLine("new tool passcode: ")));
     std::cerr << "tool passcode hash written to " << deployment.filePath().toStdString() << '\n';
     return 0;
 }

@@ -254,16 +254,8 @@ void MainForm::runCommand(const QString& commandId)
                 notBuiltYet(command->caption);
                 return;
             }
-            QWidget* window = (*factory)(workspace_, nullptr);
-            if (!window)
-                return;
-            window->setAttribute(Qt::WA_DeleteOnClose);
-            QMdiSubWindow* sub = mdi_->addSubWindow(window);
-            sub->setAttribute(Qt::WA_DeleteOnClose);
-            connect(sub, &QObject::destroyed, this, [this, sub] { childWindowFreed(sub); });
-            home_.windowCreated();
-            applyHomePage();
-            sub->showMaximized();
+            if (QWidget* window = (*factory)(workspace_, nullptr))
+                addChildWindow(window);
             return;
         }
         case CommandOpening::Action:
@@ -297,6 +289,12 @@ QWidget* MainForm::openWindow(const QString& windowClass)
     if (!window)
         return nullptr;
     window->setProperty(kWindowClassProperty, windowClass);
+    addChildWindow(window);
+    return window;
+}
+
+void MainForm::addChildWindow(QWidget* window)
+{
     window->setAttribute(Qt::WA_DeleteOnClose);
     QMdiSubWindow* sub = mdi_->addSubWindow(window);
     sub->setAttribute(Qt::WA_DeleteOnClose);
@@ -305,7 +303,6 @@ QWidget* MainForm::openWindow(const QString& windowClass)
     applyHomePage();
     sub->showMaximized();
     mdi_->setActiveSubWindow(sub);
-    return window;
 }
 
 void MainForm::childWindowFreed(QMdiSubWindow* freed)

@@ -68,6 +68,9 @@ private:
     void runAction(const MainCommand& command);
     void showHomePage();
     void applyHomePage();
+    // Shows a new working window maximised inside the main window, freed
+    // when closed.
+    void addChildWindow(QWidget* window);
     void childWindowFreed(QMdiSubWindow* freed);
     void updateOnlineStatus();
     void chooseTheme();
