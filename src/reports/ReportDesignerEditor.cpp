@@ -3,6 +3,7 @@
 #include "core/data/RecordSetFile.h"
 #include "core/source/DataSource.h"
 #include "core/util/UiServices.h"
+#include "reports/WorkingFiles.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -12,15 +13,7 @@ namespace orvane::reports {
 namespace {
 
 const QString kLayoutFile = QStringLiteral("report/report_tmp.rtm");
-const QString kValuesFile = QStringLiteral("HDC-param.txt");
-const QString kSqlFile = QStringLiteral("HDC-Report.sql");
 const QString kTable = QStringLiteral("select * from reporttemplate");
-
-bool writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
-}
 
 // A report name becomes part of a file name: characters that would leave the
 // export folder or that file systems refuse are replaced.
@@ -221,7 +214,7 @@ bool ReportDesignerEditor::beginDesign()
         ui_.message(QStringLiteral("You must assign parameter !"));
         return false;
     }
-    writeFile(work_.filePath(kValuesFile), (parameterValues().join('\n') + '\n').toUtf8());
+    WorkingFiles::writeValues(work_, parameterValues());
     QFile::remove(layoutPath());
     RecordSet row = source_.getDataSet(
         QStringLiteral("select name, template from reporttemplate where name = ?"), {chosen_});
@@ -250,7 +243,7 @@ void ReportDesignerEditor::finishDesign()
 
 bool ReportDesignerEditor::save()
 {
-    writeFile(work_.filePath(kSqlFile), sql_.toUtf8());
+    WorkingFiles::writeText(work_.filePath(WorkingFiles::kEditorSql), sql_);
     QFile::remove(layoutPath());
     client_.mkpath(QStringLiteral("report"));
     writeLayoutFile(document_.save());
@@ -268,13 +261,13 @@ bool ReportDesignerEditor::save()
         row.first();
         row.edit();
     }
-    QFile sqlFile(work_.filePath(kSqlFile));
-    const QByteArray sqlBytes = sqlFile.open(QIODevice::ReadOnly) ? sqlFile.readAll() : sql_.toUtf8();
     row.setValue(QStringLiteral("template"), readLayoutFile());
     row.setValue(QStringLiteral("sqlparam"), sqlparam());
     if (!online_)
         row.setValue(QStringLiteral("module"), module_);
-    row.setValue(QStringLiteral("sqltext"), QString::fromUtf8(sqlBytes));
+    // The editor's text itself: a file left by an earlier print must never
+    // stand in for it.
+    row.setValue(QStringLiteral("sqltext"), sql_);
     row.post();
     source_.updateDelta(row.changeLog(), kTable);
     saveEnabled_ = false;
@@ -308,7 +301,7 @@ ReportTemplate ReportDesignerEditor::blankTemplate(const QString& name)
 
 void ReportDesignerEditor::writeLayoutFile(const QByteArray& bytes) const
 {
-    writeFile(layoutPath(), bytes);
+    WorkingFiles::write(layoutPath(), bytes);
 }
 
 QByteArray ReportDesignerEditor::readLayoutFile() const

@@ -2,46 +2,16 @@
 
 #include "core/scripthost/ScriptRunner.h"
 #include "core/source/DataSource.h"
-#include "core/util/Tis620Codec.h"
 #include "core/util/UiServices.h"
 #include "reports/ReportDialogs.h"
 #include "reports/ReportError.h"
 #include "reports/StoredReport.h"
 #include "reports/StoredReportPrint.h"
+#include "reports/WorkingFiles.h"
 
 #include <QFile>
 
 namespace orvane::reports {
-
-namespace {
-
-const QString kTemplateFile = QStringLiteral("HDC-Report.RTM");
-const QString kSqlFile = QStringLiteral("HDC-Report.SQL");
-const QString kScriptFile = QStringLiteral("HDC-Script.PAS");
-const QString kFormFile = QStringLiteral("HDC-Script.DFM");
-const QString kValuesFile = QStringLiteral("HDC-param.txt");
-
-void writeQuietly(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        file.write(bytes);
-    }
-}
-
-// Text files are written in the code page of the columns (Windows-874), as
-// the stored bytes are; a text that has no such bytes leaves the file as it
-// was.
-void writeTextQuietly(const QString& path, const QString& text)
-{
-    try {
-        writeQuietly(path, tis620::encode(text));
-    } catch (const UnencodableCharacter&) {
-        // The file keeps what an earlier print wrote, as on any write failure.
-    }
-}
-
-}  // namespace
 
 StoredReportPrinter::StoredReportPrinter(DataSource& source, UiServices& ui, ReportDialogs& dialogs,
                                          QDir workFolder, DateFormatSettings dates, bool online,
@@ -115,7 +85,7 @@ void StoredReportPrinter::print(const PrintWindowState& window)
     ui_.setBusy(true);
     try {
         extractTemplate(window.name);
-        QFile::remove(work_.filePath(kValuesFile));
+        QFile::remove(work_.filePath(WorkingFiles::kValues));
         const auto report = StoredReport::load(source_, window.name);
         if (!report) {
             throw ReportError(("Report Not Found " + window.name).toStdString());
@@ -137,7 +107,7 @@ bool StoredReportPrinter::printWithValues(const QString& name, const QStringList
     while (ten.size() < 10) {
         ten << QString();
     }
-    writeValuesFile(ten);
+    WorkingFiles::writeValues(work_, ten);
     prepare(name, false);
     extractTemplate(name);
     const auto report = StoredReport::load(source_, name);
@@ -159,14 +129,14 @@ void StoredReportPrinter::run(const QString& name, const QString& sqltext,
     while (shown.size() < int(entries.size())) {
         shown << QString();
     }
-    if (!QFile::exists(work_.filePath(kValuesFile))) {
-        writeValuesFile(shown);
+    if (!QFile::exists(work_.filePath(WorkingFiles::kValues))) {
+        WorkingFiles::writeValues(work_, shown);
     }
     StoredReport report;
     report.name = name;
     report.sqltext = sqltext;
     report.sqlparam = ParameterEntry::join(entries);
-    QFile templateFile(work_.filePath(kTemplateFile));
+    QFile templateFile(work_.filePath(WorkingFiles::kTemplate));
     if (templateFile.open(QIODevice::ReadOnly)) {
         report.templateText = templateFile.readAll();
     }
@@ -183,30 +153,18 @@ void StoredReportPrinter::extractTemplate(const QString& name)
         if (!report) {
             return;
         }
-        writeQuietly(work_.filePath(kTemplateFile), report->templateText);
-        writeTextQuietly(work_.filePath(kSqlFile), report->sqltext);
-        writeTextQuietly(work_.filePath(kScriptFile), report->script);
-        writeQuietly(work_.filePath(kFormFile), report->scriptDfm);
+        WorkingFiles::write(work_.filePath(WorkingFiles::kTemplate), report->templateText);
+        WorkingFiles::writeText(work_.filePath(WorkingFiles::kSql), report->sqltext);
+        WorkingFiles::writeText(work_.filePath(WorkingFiles::kScript), report->script);
+        WorkingFiles::write(work_.filePath(WorkingFiles::kForm), report->scriptDfm);
     } catch (const std::exception&) {
         // The working files keep what an earlier print wrote.
     }
 }
 
-QString StoredReportPrinter::userParameterIn(const QDir& workFolder, int index)
+QString StoredReportPrinter::userParameter(int index) const
 {
-    QFile file(workFolder.filePath(kValuesFile));
-    if (!file.open(QIODevice::ReadOnly)) {
-        return {};
-    }
-    const QStringList lines = tis620::decode(file.readAll()).split('\n');
-    return index >= 0 && index < lines.size() ? lines[index] : QString();
-}
-
-void StoredReportPrinter::writeValuesFile(const QStringList& values) const
-{
-    // Never leave an earlier print's values for GetUserParameter to read.
-    QFile::remove(work_.filePath(kValuesFile));
-    writeTextQuietly(work_.filePath(kValuesFile), values.join('\n') + '\n');
+    return WorkingFiles::value(work_, index);
 }
 
 }  // namespace orvane::reports

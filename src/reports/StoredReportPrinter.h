@@ -75,15 +75,13 @@ public:
 
     // The value that GetUserParameter(i) reads: line i of HDC-param.txt, ""
     // when the file does not exist or has no such line.
-    QString userParameter(int index) const { return userParameterIn(work_, index); }
-    static QString userParameterIn(const QDir& workFolder, int index);
+    QString userParameter(int index) const;
 
     static bool isDateValue(const QString& value);
 
 private:
     PrintWindowState prepare(const QString& name, bool askDates);
     ScriptRunner& scriptHost();
-    void writeValuesFile(const QStringList& values) const;
     void run(const QString& name, const QString& sqltext, const std::vector<ParameterEntry>& entries,
              const QStringList& values);
 

@@ -11,7 +11,7 @@
 #include "reports/ReportFunctionLibrary.h"
 #include "reports/ReportRecordSets.h"
 #include "reports/ReportScriptFunctions.h"
-#include "reports/StoredReportPrinter.h"
+#include "reports/WorkingFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -57,7 +57,7 @@ int runScript(const Args& given)
     reports::ReportRecordSets recordSets;
     const reports::ReportFunctionLibrary reportFunctions(
         {source, sources.local(), ui, dialogs, recordSets,
-         [](int i) { return reports::StoredReportPrinter::userParameterIn(QDir::temp(), i); },
+         [](int i) { return reports::WorkingFiles::value(QDir::temp(), i); },
          DateFormatSettings::fromLocale(QLocale(QLocale::Thai, QLocale::Thailand)), sources.online()});
     runner.addFunctions(reports::reportHostFunctions(reportFunctions));
     runner.setOutput([](const QString& line) { std::cout << line.toStdString() << std::endl; });
