@@ -491,4 +491,13 @@ QVariant fromCell(FieldType type, const CellValue& cell)
     return {};
 }
 
+std::vector<QVariant> fromCells(const std::vector<FieldDef>& fields, const std::vector<CellValue>& cells)
+{
+    std::vector<QVariant> out;
+    out.reserve(cells.size());
+    for (std::size_t f = 0; f < cells.size(); ++f)
+        out.push_back(fromCell(fields[f].type, cells[f]));
+    return out;
+}
+
 }  // namespace orvane

@@ -7,6 +7,7 @@
 #include <QVariant>
 
 #include <string_view>
+#include <vector>
 
 namespace orvane {
 
@@ -41,6 +42,8 @@ struct CellValue {
 CellValue toCell(const FieldDef& field, const QVariant& value);
 // The interface form of a stored value.
 QVariant fromCell(FieldType type, const CellValue& cell);
+// The interface form of a row's stored values, field by field.
+std::vector<QVariant> fromCells(const std::vector<FieldDef>& fields, const std::vector<CellValue>& cells);
 
 // Text forms shared by the row storage, the loaders and the XML packet.
 // Dates "YYYY-MM-DD" (withTime: optionally followed by " hh:mm:ss[.f]" or "T...").

@@ -1,6 +1,7 @@
 #include "core/data/RecordPacket.h"
 
 #include "core/data/CellValue.h"
+#include "core/data/PacketChanges.h"
 #include "core/data/PacketStream.h"
 #include "core/data/RecordSetLoader.h"
 
@@ -268,15 +269,6 @@ void readRow(PacketReader& r, const std::vector<FieldDef>& fields, std::vector<C
     }
 }
 
-std::vector<QVariant> toValues(const std::vector<FieldDef>& fields, const std::vector<CellValue>& cells)
-{
-    std::vector<QVariant> out;
-    out.reserve(cells.size());
-    for (std::size_t f = 0; f < cells.size(); ++f)
-        out.push_back(fromCell(fields[f].type, cells[f]));
-    return out;
-}
-
 std::uint32_t readCount(PacketReader& r, const char* what, std::size_t minimumItemSize)
 {
     const auto count = r.get<std::uint32_t>(what);
@@ -295,8 +287,7 @@ RecordSet readRecordSet(PacketReader& r, std::vector<FieldDef> fields)
 {
     const std::size_t minimumRow = 1 + (fields.size() + 7) / 8;
     RecordSet set(fields);
-    std::vector<std::pair<int, std::vector<QVariant>>> modified;
-    std::vector<int> inserted;
+    PacketChanges changes;
     std::vector<CellValue> cells;
     {
         const std::uint32_t rows = readCount(r, "row count", minimumRow);
@@ -311,26 +302,20 @@ RecordSet readRecordSet(PacketReader& r, std::vector<FieldDef> fields)
                 load.setCell(int(f), cells[f]);
             load.endRow();
             if (status == 1)
-                inserted.push_back(int(i));
+                changes.inserted.push_back(int(i));
             if (status == 2) {
                 readRow(r, fields, cells);
-                modified.emplace_back(int(i), toValues(fields, cells));
+                changes.modified.emplace_back(int(i), fromCells(fields, cells));
             }
         }
     }
     const std::uint32_t deleted = readCount(r, "deleted row count", minimumRow - 1);
-    std::vector<std::vector<QVariant>> deletedRows;
     for (std::uint32_t i = 0; i < deleted; ++i) {
         readRow(r, fields, cells);
-        deletedRows.push_back(toValues(fields, cells));
+        changes.deleted.push_back(fromCells(fields, cells));
     }
     expectEnd(r);
-    for (int row : inserted)
-        set.restoreChange(row, int(ChangeKind::Insert), {});
-    for (const auto& [row, original] : modified)
-        set.restoreChange(row, int(ChangeKind::Modify), original);
-    for (const auto& original : deletedRows)
-        set.restoreChange(-1, int(ChangeKind::Delete), original);
+    changes.restoreTo(set);
     set.first();
     return set;
 }
@@ -348,11 +333,11 @@ ChangeLog readChanges(PacketReader& r, std::vector<FieldDef> fields)
         change.kind = ChangeKind(kind);
         if (change.kind != ChangeKind::Insert) {
             readRow(r, fields, cells);
-            change.original = toValues(fields, cells);
+            change.original = fromCells(fields, cells);
         }
         if (change.kind != ChangeKind::Delete) {
             readRow(r, fields, cells);
-            change.current = toValues(fields, cells);
+            change.current = fromCells(fields, cells);
         }
         log.add(std::move(change));
     }

@@ -1,6 +1,7 @@
 #include "core/data/XmlDataPacket.h"
 
 #include "core/data/CellValue.h"
+#include "core/data/PacketChanges.h"
 #include "core/data/RecordSetLoader.h"
 
 #include <QLocale>
@@ -459,15 +460,6 @@ private:
     QStringList rowNames_;
 };
 
-std::vector<QVariant> toValues(const std::vector<FieldDef>& fields, const std::vector<CellValue>& cells)
-{
-    std::vector<QVariant> out;
-    out.reserve(cells.size());
-    for (std::size_t f = 0; f < cells.size(); ++f)
-        out.push_back(fromCell(fields[f].type, cells[f]));
-    return out;
-}
-
 }  // namespace
 
 QByteArray write(const RecordSet& set)
@@ -499,9 +491,7 @@ RecordSet read(const QByteArray& xml)
     Parser parser(xml);
     const Parsed parsed = parser.parse();
     RecordSet set(parsed.fields);
-    std::vector<std::pair<int, std::vector<QVariant>>> modified;
-    std::vector<int> inserted;
-    std::vector<std::vector<QVariant>> deleted;
+    PacketChanges changes;
     const std::vector<CellValue>* original = nullptr;
     {
         set.reserveRows(int(parsed.rows.size()));
@@ -512,7 +502,7 @@ RecordSet read(const QByteArray& xml)
                 parser.fail(
                     QStringLiteral("an original row (RowState 1) is not followed by its modified row"));
             if (row.state & Deleted) {
-                deleted.push_back(toValues(parsed.fields, row.cells));
+                changes.deleted.push_back(fromCells(parsed.fields, row.cells));
                 continue;
             }
             if (row.state == Original) {
@@ -522,10 +512,10 @@ RecordSet read(const QByteArray& xml)
             if (row.state & Modified) {
                 if (!original)
                     parser.fail(QStringLiteral("a modified row (RowState 8) without its original row"));
-                modified.emplace_back(index, toValues(parsed.fields, *original));
+                changes.modified.emplace_back(index, fromCells(parsed.fields, *original));
                 original = nullptr;
             } else if (row.state & Inserted) {
-                inserted.push_back(index);
+                changes.inserted.push_back(index);
             }
             for (std::size_t f = 0; f < row.cells.size(); ++f)
                 load.setCell(int(f), row.cells[f]);
@@ -535,12 +525,7 @@ RecordSet read(const QByteArray& xml)
         if (original)
             parser.fail(QStringLiteral("an original row (RowState 1) is not followed by its modified row"));
     }
-    for (int row : inserted)
-        set.restoreChange(row, int(ChangeKind::Insert), {});
-    for (const auto& [row, values] : modified)
-        set.restoreChange(row, int(ChangeKind::Modify), values);
-    for (const auto& values : deleted)
-        set.restoreChange(-1, int(ChangeKind::Delete), values);
+    changes.restoreTo(set);
     set.first();
     return set;
 }
@@ -577,17 +562,17 @@ ChangeLog readChangeLog(const QByteArray& xml)
         if (original && !(row.state & Modified))
             parser.fail(QStringLiteral("an original row (RowState 1) is not followed by its modified row"));
         if (row.state & Deleted) {
-            log.add(Change{ChangeKind::Delete, toValues(parsed.fields, row.cells), {}});
+            log.add(Change{ChangeKind::Delete, fromCells(parsed.fields, row.cells), {}});
         } else if (row.state == Original) {
             original = &row.cells;
         } else if (row.state & Modified) {
             if (!original)
                 parser.fail(QStringLiteral("a modified row (RowState 8) without its original row"));
-            log.add(Change{ChangeKind::Modify, toValues(parsed.fields, *original),
-                           toValues(parsed.fields, row.cells)});
+            log.add(Change{ChangeKind::Modify, fromCells(parsed.fields, *original),
+                           fromCells(parsed.fields, row.cells)});
             original = nullptr;
         } else if (row.state & Inserted) {
-            log.add(Change{ChangeKind::Insert, {}, toValues(parsed.fields, row.cells)});
+            log.add(Change{ChangeKind::Insert, {}, fromCells(parsed.fields, row.cells)});
         }
     }
     if (original)
