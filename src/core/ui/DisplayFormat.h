@@ -4,13 +4,10 @@
 
 namespace orvane {
 
-// A number display format in the grids' notation: up to three sections
-// "positive;negative;zero" separated by ';'. In a section, ',' asks for
-// thousands separators, '0' after '.' a fixed decimal, '#' after '.' an
-// optional one; any other character is shown as written (so "-,0.00" shows
-// the minus sign itself). A negative value shown by the negative section is
-// formatted without its own sign. Examples: ",0.00;-,0.00" shows 1234.5 as
-// "1,234.50" and -3 as "-3.00"; ",0;-,0" shows 1234 as "1,234".
+// A number display format of the grids: a FormatFloat pattern
+// (core/util/NumberFormat.h), e.g. ",0.00;-,0.00" shows 1234.5 as "1,234.50"
+// and -3 as "-3.00"; ",0;-,0" shows 1234 as "1,234". No pattern: the value
+// as it reads.
 class DisplayFormat {
 public:
     DisplayFormat() = default;
@@ -20,8 +17,6 @@ public:
     QString format(double value) const;
 
 private:
-    static QString formatSection(const QString& section, double value);
-
     QString pattern_;
 };
 
