@@ -52,19 +52,24 @@ bool StoredReportPrinter::find(const QString& name)
     return false;
 }
 
-PrintWindowState StoredReportPrinter::prepare(const QString& name)
+StoredReport StoredReportPrinter::load(const QString& name) const
 {
-    return prepare(name, true);
-}
-
-PrintWindowState StoredReportPrinter::prepare(const QString& name, bool askDates)
-{
-    const auto report = StoredReport::load(source_, name);
+    auto report = StoredReport::load(source_, name);
     if (!report) {
         throw ReportError(("Report Not Found " + name).toStdString());
     }
-    scriptHost().runReportProgram(report->script);
-    PrintWindowState window{name, ParameterEntry::parse(report->sqlparam, online_), {}};
+    return std::move(*report);
+}
+
+PrintWindowState StoredReportPrinter::prepare(const QString& name)
+{
+    return prepare(load(name), true);
+}
+
+PrintWindowState StoredReportPrinter::prepare(const StoredReport& report, bool askDates)
+{
+    scriptHost().runReportProgram(report.script);
+    PrintWindowState window{report.name, ParameterEntry::parse(report.sqlparam, online_), {}};
     for (const ParameterEntry& e : window.entries) {
         window.values << e.value;
     }
@@ -84,13 +89,10 @@ void StoredReportPrinter::print(const PrintWindowState& window)
 {
     ui_.setBusy(true);
     try {
-        extractTemplate(window.name);
+        const StoredReport report = load(window.name);
+        writeWorkingFiles(report);
         QFile::remove(work_.filePath(WorkingFiles::kValues));
-        const auto report = StoredReport::load(source_, window.name);
-        if (!report) {
-            throw ReportError(("Report Not Found " + window.name).toStdString());
-        }
-        run(window.name, report->sqltext, window.entries, window.values);
+        run(report, window.entries, window.values);
     } catch (...) {
         ui_.setBusy(false);
         throw;
@@ -108,22 +110,18 @@ bool StoredReportPrinter::printWithValues(const QString& name, const QStringList
         ten << QString();
     }
     WorkingFiles::writeValues(work_, ten);
-    prepare(name, false);
-    extractTemplate(name);
-    const auto report = StoredReport::load(source_, name);
-    if (!report) {
+    const StoredReport report = load(name);
+    const PrintWindowState window = prepare(report, false);
+    writeWorkingFiles(report);
+    if (window.entries.empty()) {
         return false;
     }
-    const std::vector<ParameterEntry> entries = ParameterEntry::parse(report->sqlparam, online_);
-    if (entries.empty()) {
-        return false;
-    }
-    run(name, report->sqltext, entries, ten);
+    run(report, window.entries, ten);
     return true;
 }
 
-void StoredReportPrinter::run(const QString& name, const QString& sqltext,
-                              const std::vector<ParameterEntry>& entries, const QStringList& values)
+void StoredReportPrinter::run(StoredReport report, const std::vector<ParameterEntry>& entries,
+                              const QStringList& values)
 {
     QStringList shown = values.mid(0, int(entries.size()));
     while (shown.size() < int(entries.size())) {
@@ -132,14 +130,8 @@ void StoredReportPrinter::run(const QString& name, const QString& sqltext,
     if (!QFile::exists(work_.filePath(WorkingFiles::kValues))) {
         WorkingFiles::writeValues(work_, shown);
     }
-    StoredReport report;
-    report.name = name;
-    report.sqltext = sqltext;
+    // The entries as this path reads them (the online one trims them).
     report.sqlparam = ParameterEntry::join(entries);
-    QFile templateFile(work_.filePath(WorkingFiles::kTemplate));
-    if (templateFile.open(QIODevice::ReadOnly)) {
-        report.templateText = templateFile.readAll();
-    }
     StoredReportPrint print(source_, dates_);
     const ReportLayout layout = print.layOut(
         report, shown, {ui_, dialogs_, local_, online_, [this](int i) { return userParameter(i); }});
@@ -149,17 +141,20 @@ void StoredReportPrinter::run(const QString& name, const QString& sqltext,
 void StoredReportPrinter::extractTemplate(const QString& name)
 {
     try {
-        const auto report = StoredReport::load(source_, name);
-        if (!report) {
-            return;
+        if (const auto report = StoredReport::load(source_, name)) {
+            writeWorkingFiles(*report);
         }
-        WorkingFiles::write(work_.filePath(WorkingFiles::kTemplate), report->templateText);
-        WorkingFiles::writeText(work_.filePath(WorkingFiles::kSql), report->sqltext);
-        WorkingFiles::writeText(work_.filePath(WorkingFiles::kScript), report->script);
-        WorkingFiles::write(work_.filePath(WorkingFiles::kForm), report->scriptDfm);
     } catch (const std::exception&) {
         // The working files keep what an earlier print wrote.
     }
+}
+
+void StoredReportPrinter::writeWorkingFiles(const StoredReport& report) const
+{
+    WorkingFiles::write(work_.filePath(WorkingFiles::kTemplate), report.templateText);
+    WorkingFiles::writeText(work_.filePath(WorkingFiles::kSql), report.sqltext);
+    WorkingFiles::writeText(work_.filePath(WorkingFiles::kScript), report.script);
+    WorkingFiles::write(work_.filePath(WorkingFiles::kForm), report.scriptDfm);
 }
 
 QString StoredReportPrinter::userParameter(int index) const

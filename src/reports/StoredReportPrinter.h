@@ -2,6 +2,7 @@
 
 #include "core/util/DatePattern.h"
 #include "reports/ParameterEntry.h"
+#include "reports/StoredReport.h"
 
 #include <QDir>
 #include <QString>
@@ -80,10 +81,12 @@ public:
     static bool isDateValue(const QString& value);
 
 private:
-    PrintWindowState prepare(const QString& name, bool askDates);
+    // The report row; ReportError "Report Not Found <name>" when there is none.
+    StoredReport load(const QString& name) const;
+    PrintWindowState prepare(const StoredReport& report, bool askDates);
+    void writeWorkingFiles(const StoredReport& report) const;
     ScriptRunner& scriptHost();
-    void run(const QString& name, const QString& sqltext, const std::vector<ParameterEntry>& entries,
-             const QStringList& values);
+    void run(StoredReport report, const std::vector<ParameterEntry>& entries, const QStringList& values);
 
     DataSource& source_;
     DataSource& local_;
