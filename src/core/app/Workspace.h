@@ -59,6 +59,8 @@ public:
     bool& firstLogin() { return firstLogin_; }
 
     OnlineLink* online() { return online_.get(); }
+    // The data-centre source of the current sign-in; nullptr when none.
+    DataSource* dataCentre() { return online_ ? online_->source() : nullptr; }
     void setOnline(std::unique_ptr<OnlineLink> online);
 
 private:

@@ -28,7 +28,7 @@ void registerCoreWindows(WindowRegistry& registry)
     registry.add(QStringLiteral("ScriptCenterForm"), [](Workspace& ws, QWidget* parent) -> QWidget* {
         // The script library lives on the data-centre server; offline the
         // window still runs scripts on the local database.
-        DataSource* library = ws.online() ? ws.online()->source() : nullptr;
+        DataSource* library = ws.dataCentre();
         return new ScriptCenterForm(ws.local(), library, ws.ui(), parent);
     });
 }

@@ -14,7 +14,7 @@ namespace {
 // the online session was never set up.
 DataSource* dataCentre(Workspace& ws)
 {
-    DataSource* source = ws.online() ? ws.online()->source() : nullptr;
+    DataSource* source = ws.dataCentre();
     if (!source)
         ws.ui().message(DwPrList::kNotConnected);
     return source;

@@ -1,8 +1,6 @@
 #include "reports/ui/ReportPrinting.h"
 
-#include "core/app/OnlineLink.h"
 #include "core/app/Workspace.h"
-#include "core/util/UiServices.h"
 #include "reports/ui/ReportPrintForm.h"
 
 namespace orvane::reports {
@@ -15,19 +13,11 @@ ReportPrinting::ReportPrinting(DataSource& source, DataSource& local, UiServices
       printer_(source, ui, dialogs_, QDir::temp(), DateFormatSettings::system(), online, &local)
 {}
 
-std::unique_ptr<ReportPrinting> ReportPrinting::forWorkspace(Workspace& workspace, bool online,
-                                                             QWidget* parent)
+std::unique_ptr<ReportPrinting> ReportPrinting::forWorkspace(Workspace& workspace, DataSource& source,
+                                                             bool online, QWidget* parent)
 {
-    DataSource* source = &workspace.local();
-    if (online) {
-        source = workspace.online() ? workspace.online()->source() : nullptr;
-        if (!source) {
-            workspace.ui().message(QStringLiteral("DW Not Connect"));
-            return nullptr;
-        }
-    }
     auto printing =
-        std::make_unique<ReportPrinting>(*source, workspace.local(), workspace.ui(), online, parent);
+        std::make_unique<ReportPrinting>(source, workspace.local(), workspace.ui(), online, parent);
     printing->setScriptHost(workspace.scriptHost());
     return printing;
 }

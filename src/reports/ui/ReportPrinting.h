@@ -23,10 +23,11 @@ class ReportPrinting {
 public:
     ReportPrinting(DataSource& source, DataSource& local, UiServices& ui, bool online, QWidget* parent);
 
-    // The path of a signed-in client run, with the run's script host;
-    // nullptr after "DW Not Connect" when online and no data-centre server
-    // is connected.
-    static std::unique_ptr<ReportPrinting> forWorkspace(Workspace& workspace, bool online, QWidget* parent);
+    // The print path of a client run over `source` (the workspace's local
+    // database, or its data-centre server when `online`), with the run's
+    // script host.
+    static std::unique_ptr<ReportPrinting> forWorkspace(Workspace& workspace, DataSource& source, bool online,
+                                                        QWidget* parent);
 
     void setScriptHost(ScriptRunner& host) { printer_.setScriptHost(host); }
 

@@ -16,7 +16,7 @@ namespace {
 // The data-centre source of the sign-in; nullptr after "DW Not Connect".
 DataSource* dataCentre(Workspace& ws)
 {
-    DataSource* dw = ws.online() ? ws.online()->source() : nullptr;
+    DataSource* dw = ws.dataCentre();
     if (!dw)
         ws.ui().message(QStringLiteral("DW Not Connect"));
     return dw;
@@ -37,7 +37,7 @@ void registerReportWindows(WindowRegistry& registry)
 {
     registry.add(QStringLiteral("ReportForm"), [](Workspace& ws, QWidget* parent) -> QWidget* {
         auto* form = new reports::ReportForm(ws.local(), false, parent);
-        form->setPrinting(reports::ReportPrinting::forWorkspace(ws, false, form));
+        form->setPrinting(reports::ReportPrinting::forWorkspace(ws, ws.local(), false, form));
         return form;
     });
     registry.add(QStringLiteral("DwReportForm"), [](Workspace& ws, QWidget* parent) -> QWidget* {
@@ -45,7 +45,7 @@ void registerReportWindows(WindowRegistry& registry)
         if (!dw)
             return nullptr;
         auto* form = new reports::ReportForm(*dw, true, parent);
-        form->setPrinting(reports::ReportPrinting::forWorkspace(ws, true, form));
+        form->setPrinting(reports::ReportPrinting::forWorkspace(ws, *dw, true, form));
         return form;
     });
     registry.add(QStringLiteral("ReportDesignerForm"), [](Workspace& ws, QWidget* parent) -> QWidget* {
