@@ -2,8 +2,8 @@
 #include "reports/ReportFunctionLibrary.h"
 #include "reports/ReportRecordSets.h"
 
+#include "LocalDatabase.h"
 #include "ScriptedUi.h"
-#include "TestDatabase.h"
 #include "core/db/MysqlSession.h"
 #include "core/source/LocalSource.h"
 
@@ -42,12 +42,7 @@ protected:
             "insert into t values (3, 'A'), (5, 'B'), (null, null);");
     }
     static void TearDownTestSuite() { db_.reset(); }
-    void SetUp() override
-    {
-        const auto& s = db_->server();
-        session_.open(MysqlParams{QString::fromStdString(s.host), s.port, QString::fromStdString(s.user),
-                                  QString::fromStdString(s.password), QString::fromStdString(db_->name())});
-    }
+    void SetUp() override { session_.open(orvane::test::mysqlParamsOf(*db_)); }
     ReportFunctionLibrary library(bool online = false)
     {
         return ReportFunctionLibrary({source_, source_, ui_, dialogs_, sets_,

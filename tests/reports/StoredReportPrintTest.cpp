@@ -10,8 +10,8 @@
 #include "core/db/MysqlSession.h"
 #include "core/source/LocalSource.h"
 
+#include "LocalDatabase.h"
 #include "ScriptedUi.h"
-#include "TestDatabase.h"
 
 #include <QLocale>
 
@@ -40,12 +40,7 @@ protected:
             " ('ห้องยา', 'ยาแก้ไอ', 5, 175.5, '2024-01-31'), ('งานทันตกรรม', 'ถุงมือ', 2, 20, '2024-02-01');");
     }
     static void TearDownTestSuite() { db_.reset(); }
-    void SetUp() override
-    {
-        const auto& s = db_->server();
-        session_.open(MysqlParams{QString::fromStdString(s.host), s.port, QString::fromStdString(s.user),
-                                  QString::fromStdString(s.password), QString::fromStdString(db_->name())});
-    }
+    void SetUp() override { session_.open(orvane::test::mysqlParamsOf(*db_)); }
 
     ReportLayout layOut(const StoredReport& report, const QStringList& values)
     {

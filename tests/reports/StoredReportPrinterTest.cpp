@@ -4,9 +4,9 @@
 #include "reports/StoredReportPrinter.h"
 
 #include "GuiEnvironment.h"
+#include "LocalDatabase.h"
 #include "ReportFixtures.h"
 #include "ScriptedUi.h"
-#include "TestDatabase.h"
 #include "core/db/MysqlSession.h"
 #include "core/source/LocalSource.h"
 
@@ -51,12 +51,7 @@ protected:
             " ('ห้องยา', 'ยาแก้ไอ', 5, 175.5, '2024-02-10');");
     }
     static void TearDownTestSuite() { db_.reset(); }
-    void SetUp() override
-    {
-        const auto& s = db_->server();
-        session_.open(MysqlParams{QString::fromStdString(s.host), s.port, QString::fromStdString(s.user),
-                                  QString::fromStdString(s.password), QString::fromStdString(db_->name())});
-    }
+    void SetUp() override { session_.open(orvane::test::mysqlParamsOf(*db_)); }
 
     void store(const QString& name, const QString& sql, const QString& sqlparam,
                const QString& script = QStringLiteral("begin end."))

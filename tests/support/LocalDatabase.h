@@ -8,6 +8,14 @@
 
 namespace orvane::test {
 
+// The connection to a test database on the private server.
+inline MysqlParams mysqlParamsOf(const TestDatabase& db)
+{
+    const DbServer& s = db.server();
+    return {QString::fromStdString(s.host), s.port, QString::fromStdString(s.user),
+            QString::fromStdString(s.password), QString::fromStdString(db.name())};
+}
+
 // A fresh database with the system's tables and a LocalSource on it. Extra
 // sessions (other workstations) connect to the same database.
 class LocalDatabase {
@@ -19,12 +27,7 @@ public:
         source_ = std::make_unique<LocalSource>(session_);
     }
 
-    MysqlParams params() const
-    {
-        const DbServer& s = db_.server();
-        return MysqlParams{QString::fromStdString(s.host), s.port, QString::fromStdString(s.user),
-                           QString::fromStdString(s.password), QString::fromStdString(db_.name())};
-    }
+    MysqlParams params() const { return mysqlParamsOf(db_); }
     const TestDatabase& database() const { return db_; }
     MysqlSession& session() { return session_; }
     LocalSource& source() { return *source_; }

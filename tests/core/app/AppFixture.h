@@ -3,8 +3,8 @@
 #include "core/app/Workspace.h"
 #include "core/db/MysqlSession.h"
 
+#include "LocalDatabase.h"
 #include "ScriptedUi.h"
-#include "TestDatabase.h"
 
 #include <gtest/gtest.h>
 
@@ -14,13 +14,6 @@
 #include <memory>
 
 namespace orvane::test {
-
-inline MysqlParams paramsOf(const TestDatabase& db)
-{
-    const auto& s = db.server();
-    return {QString::fromStdString(s.host), s.port, QString::fromStdString(s.user),
-            QString::fromStdString(s.password), QString::fromStdString(db.name())};
-}
 
 // One HIS database per suite (base tables and facility names, a unit and
 // two users), and per test a fresh settings folder pointing at it with a
@@ -55,7 +48,7 @@ protected:
         qunsetenv("ORVANE_KEY_PHRASE");
         workspace_ = std::make_unique<Workspace>(Settings(dir_.filePath("ORVANE-WIN32.ini")),
                                                  DeploymentSettings::load(deployPath), ui_);
-        pointSettingsAt(paramsOf(*db_));
+        pointSettingsAt(mysqlParamsOf(*db_));
     }
 
     void pointSettingsAt(const MysqlParams& p)
@@ -72,7 +65,7 @@ protected:
     static QString scalar(const QString& sql)
     {
         MysqlSession session;
-        session.open(paramsOf(*db_));
+        session.open(mysqlParamsOf(*db_));
         LocalSource source(session);
         return source.sqlString(sql);
     }

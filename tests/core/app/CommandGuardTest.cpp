@@ -20,7 +20,7 @@ protected:
     void SetUp() override
     {
         AppTest::SetUp();
-        workspace_->mysql().open(paramsOf(*db_));
+        workspace_->mysql().open(mysqlParamsOf(*db_));
     }
 };
 

@@ -14,7 +14,7 @@ protected:
     QString count(const QString& sql)
     {
         MysqlSession session;
-        session.open(paramsOf(db_));
+        session.open(mysqlParamsOf(db_));
         LocalSource source(session);
         return source.sqlString(sql);
     }
@@ -29,7 +29,7 @@ TEST_F(DatabaseProvisionerTest, creatingTheBaseTablesTwiceLeavesOneAdministrator
 {
     ui_.inputAnswers = {QStringLiteral("Adm1n"), QStringLiteral("Adm1n"), QStringLiteral("other"),
                         QStringLiteral("other")};
-    DatabaseProvisioner provisioner(paramsOf(db_), ui_);
+    DatabaseProvisioner provisioner(mysqlParamsOf(db_), ui_);
     EXPECT_TRUE(provisioner.createBaseTables());
     EXPECT_TRUE(provisioner.createBaseTables());
     EXPECT_EQ(ui_.messages, (QStringList{"Done !!! ", "Done !!! "}));
@@ -53,7 +53,7 @@ TEST_F(DatabaseProvisionerTest, creatingTheBaseTablesTwiceLeavesOneAdministrator
 
 TEST_F(DatabaseProvisionerTest, theAdministratorsPasswordMustBeGivenTwiceAndNotEmpty)
 {
-    DatabaseProvisioner provisioner(paramsOf(db_), ui_);
+    DatabaseProvisioner provisioner(mysqlParamsOf(db_), ui_);
     ui_.inputAnswers = {std::nullopt};
     EXPECT_FALSE(provisioner.createBaseTables());
     EXPECT_TRUE(ui_.messages.isEmpty());
@@ -68,7 +68,7 @@ TEST_F(DatabaseProvisionerTest, theAdministratorsPasswordMustBeGivenTwiceAndNotE
 
 TEST_F(DatabaseProvisionerTest, createsTheDatabaseBackQuotedWithTheThaiCharacterSetAndAcceptsAnExistingOne)
 {
-    MysqlParams params = paramsOf(db_);
+    MysqlParams params = mysqlParamsOf(db_);
     params.database = QString::fromStdString(db_.name()) + QStringLiteral(" new");
     DatabaseProvisioner provisioner(params, ui_);
     EXPECT_TRUE(provisioner.createDatabase());
@@ -79,19 +79,19 @@ TEST_F(DatabaseProvisionerTest, createsTheDatabaseBackQuotedWithTheThaiCharacter
                              "where schema_name = '%1'")
                   .arg(params.database));
     MysqlSession session;
-    session.open(paramsOf(db_));
+    session.open(mysqlParamsOf(db_));
     session.execute(QStringLiteral("drop database `%1`").arg(params.database));
     EXPECT_EQ(charset, "tis620");
 }
 
 TEST_F(DatabaseProvisionerTest, refusesANameWithABackQuoteAndReportsAFailedConnection)
 {
-    MysqlParams params = paramsOf(db_);
+    MysqlParams params = mysqlParamsOf(db_);
     params.database = QStringLiteral("x`; drop database y; `");
     EXPECT_FALSE(DatabaseProvisioner(params, ui_).createDatabase());
     ASSERT_EQ(ui_.messages.size(), 1);
 
-    params = paramsOf(db_);
+    params = mysqlParamsOf(db_);
     params.password = QStringLiteral("wrong");
     ui_.messages.clear();
     EXPECT_FALSE(DatabaseProvisioner(params, ui_).createDatabase());

@@ -103,7 +103,7 @@ TEST_F(LoginFlowTest, withAutoLoginUncheckedTheOldLoginStaysInTheFileButIsNotOff
 
 TEST_F(LoginFlowTest, anUnreachableDatabaseShowsItsErrorOnceAndOpensAnEmptyWindow)
 {
-    MysqlParams wrong = paramsOf(*db_);
+    MysqlParams wrong = mysqlParamsOf(*db_);
     wrong.password = "not the password";
     pointSettingsAt(wrong);
     workspace_->settings().setValue("Q", "USE_AUTO_LOGIN", "Y");

@@ -2,7 +2,7 @@
 #include "core/db/StatementLog.h"
 #include "core/util/Tis620Codec.h"
 
-#include "TestDatabase.h"
+#include "LocalDatabase.h"
 
 #include <gtest/gtest.h>
 
@@ -15,13 +15,6 @@
 using namespace orvane;
 
 namespace {
-
-MysqlParams paramsOf(const test::TestDatabase& db)
-{
-    const auto& s = db.server();
-    return {QString::fromStdString(s.host), s.port, QString::fromStdString(s.user),
-            QString::fromStdString(s.password), QString::fromStdString(db.name())};
-}
 
 // The first row's values as text ("NULL" for null), read through the session.
 QStringList firstRow(MysqlSession& session, const QString& sql, const QVariantList& values = {})
@@ -40,7 +33,7 @@ class MysqlSessionTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { db_ = new test::TestDatabase("mysqlsession"); }
     static void TearDownTestSuite() { delete db_; }
-    void SetUp() override { session_.open(paramsOf(*db_)); }
+    void SetUp() override { session_.open(test::mysqlParamsOf(*db_)); }
 
     static test::TestDatabase* db_;
     MysqlSession session_;
@@ -175,7 +168,7 @@ TEST_F(MysqlSessionTest, aStatementErrorCarriesTheServersMessageAndCode)
 
 TEST_F(MysqlSessionTest, aFailedReopenIsSilentAndSurfacesAtTheNextStatement)
 {
-    MysqlParams wrong = paramsOf(*db_);
+    MysqlParams wrong = test::mysqlParamsOf(*db_);
     wrong.password = "wrong password";
     MysqlSession session;
     EXPECT_FALSE(session.reopen(wrong));
@@ -186,7 +179,7 @@ TEST_F(MysqlSessionTest, aFailedReopenIsSilentAndSurfacesAtTheNextStatement)
         EXPECT_EQ(e.code(), ER_ACCESS_DENIED_ERROR);
         EXPECT_TRUE(e.message().contains("Access denied")) << e.message().toStdString();
     }
-    EXPECT_TRUE(session.reopen(paramsOf(*db_)));
+    EXPECT_TRUE(session.reopen(test::mysqlParamsOf(*db_)));
     EXPECT_EQ(firstRow(session, "select 1"), QStringList({"1"}));
 }
 

@@ -4,20 +4,13 @@
 #include "core/db/TraceSink.h"
 #include "core/source/LocalSource.h"
 
-#include "TestDatabase.h"
+#include "LocalDatabase.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
 namespace orvane::test {
-
-inline MysqlParams mysqlParamsOf(const TestDatabase& db)
-{
-    const auto& s = db.server();
-    return {QString::fromStdString(s.host), s.port, QString::fromStdString(s.user),
-            QString::fromStdString(s.password), QString::fromStdString(db.name())};
-}
 
 struct CollectedTrace : TraceSink {
     QStringList lines;  // newest first, as the trace window shows them
