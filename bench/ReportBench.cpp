@@ -76,13 +76,19 @@ ReportLayout layOut(const ReportTemplate& layoutTemplate, const ReportData& data
     return engine.run();
 }
 
-void stockCardToPdf(benchmark::State& state)
+// The starter stock card report's template.
+ReportTemplate stockCardTemplate()
 {
     const auto starters = StoredReportFile::readFolder(QStringLiteral(ORVANE_SOURCE_DIR "/schema/reports"));
     const auto it = std::find_if(starters.begin(), starters.end(), [](const StoredReport& r) {
         return r.name.startsWith(QLatin1String("CUSTOM-ORVANE3-"));
     });
-    const ReportTemplate layoutTemplate = ReportTemplateFormat::read(it->templateText);
+    return ReportTemplateFormat::read(it->templateText);
+}
+
+void stockCardToPdf(benchmark::State& state)
+{
+    const ReportTemplate layoutTemplate = stockCardTemplate();
     const RecordSet rows = stockCard(int(state.range(0)));
     ReportData data;
     data.bind(mainPipelineName(), rows);
@@ -103,11 +109,7 @@ void stockCardToPdf(benchmark::State& state)
 
 void stockCardLayoutOnly(benchmark::State& state)
 {
-    const auto starters = StoredReportFile::readFolder(QStringLiteral(ORVANE_SOURCE_DIR "/schema/reports"));
-    const auto it = std::find_if(starters.begin(), starters.end(), [](const StoredReport& r) {
-        return r.name.startsWith(QLatin1String("CUSTOM-ORVANE3-"));
-    });
-    const ReportTemplate layoutTemplate = ReportTemplateFormat::read(it->templateText);
+    const ReportTemplate layoutTemplate = stockCardTemplate();
     const RecordSet rows = stockCard(int(state.range(0)));
     ReportData data;
     data.bind(mainPipelineName(), rows);
