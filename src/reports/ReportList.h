@@ -20,7 +20,6 @@ public:
 
     ReportList(DataSource& source, bool online) : source_(source), online_(online) {}
 
-    bool online() const { return online_; }
     // The modules of the "CUSTOM-DS..." reports, for the "Module" combo.
     QStringList modules();
     // The reports named "CUSTOM-" + the trimmed text + anything, of the
