@@ -2,7 +2,7 @@
 
 #include "core/scripthost/ScriptRunner.h"
 #include "core/source/DataSource.h"
-#include "core/util/UiServices.h"
+#include "core/util/BusyGuard.h"
 #include "reports/ReportDialogs.h"
 #include "reports/ReportError.h"
 #include "reports/StoredReport.h"
@@ -87,17 +87,11 @@ PrintWindowState StoredReportPrinter::prepare(const StoredReport& report, bool a
 
 void StoredReportPrinter::print(const PrintWindowState& window)
 {
-    ui_.setBusy(true);
-    try {
-        const StoredReport report = load(window.name);
-        writeWorkingFiles(report);
-        QFile::remove(work_.filePath(WorkingFiles::kValues));
-        run(report, window.entries, window.values);
-    } catch (...) {
-        ui_.setBusy(false);
-        throw;
-    }
-    ui_.setBusy(false);
+    BusyGuard busy(ui_);
+    const StoredReport report = load(window.name);
+    writeWorkingFiles(report);
+    QFile::remove(work_.filePath(WorkingFiles::kValues));
+    run(report, window.entries, window.values);
 }
 
 bool StoredReportPrinter::printWithValues(const QString& name, const QStringList& values)

@@ -43,6 +43,8 @@ public:
                         DateFormatSettings dates, bool online = false, DataSource* local = nullptr);
     ~StoredReportPrinter();
 
+    UiServices& ui() const { return ui_; }
+
     // The script host that runs a report's " main" program (the
     // application's, so that the program shares its record sets and
     // globals); without one the printer keeps its own over `local`.

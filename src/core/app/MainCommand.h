@@ -16,13 +16,22 @@ enum class CommandGuardKind {
 
 // How the command's window is opened.
 enum class CommandOpening {
-    OpenWindow,   // the single instance of the window class, non-modal
-    Modal,        // a new window shown modally and freed on close
-    NewEachTime,  // a new non-modal window on every run
-    Action        // no window: the main window performs the action itself
+    OpenWindow,  // the single instance of the window, non-modal
+    Modal,       // a new window shown modally and freed on close
+    NewEachTime  // a new non-modal window on every run
 };
 
-// One row of the main window's command table.
+// What a command that opens no window does; the main window performs it.
+enum class MainAction {
+    None,          // the command opens its window
+    UpdateSerial,  // recomputes the sub-stock counters
+    Theme,         // lets the user choose the skin
+    Manual         // the user manual of the maker's web service
+};
+
+// One row of the main window's command table: where it sits, how it is
+// guarded, and what it does: open `window` (a name of the window registry)
+// or perform `action`.
 struct MainCommand {
     QString id;       // stable name used by the window that places it
     QString caption;  // button text
@@ -31,8 +40,11 @@ struct MainCommand {
     QString subMenu;  // drop-down button the command sits under; "" for none
     CommandGuardKind guard = CommandGuardKind::None;
     QString accessName;  // for Access guards
+    QString window;      // the window it opens; "" for actions
     CommandOpening opening = CommandOpening::OpenWindow;
-    QString windowClass;  // the window it opens; "" for actions
+    MainAction action = MainAction::None;
+
+    bool isAction() const { return action != MainAction::None; }
 };
 
 // The main window's commands, in ribbon order: every command it defines,

@@ -4,10 +4,11 @@
 
 namespace orvane {
 
-// The client's application object. An exception that leaves an event
-// handler (a button's action, a timer) is not allowed to end the program:
-// a DatabaseError shows its server message in the standard error box, any
-// other exception its text; the event loop then goes on.
+// The client's application object. Every window slot runs its action
+// through the error guard (core/ui/ErrorGuard.h), so nothing should reach
+// the event loop; this is the last resort for what slips past one (a
+// widget's own event handler): not allowed to end the program, it shows the
+// text in the standard error box and the event loop goes on.
 class Application : public QApplication {
     Q_OBJECT
 public:

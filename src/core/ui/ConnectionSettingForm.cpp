@@ -1,6 +1,7 @@
 #include "core/ui/ConnectionSettingForm.h"
 
 #include "core/app/DatabaseProvisioner.h"
+#include "core/ui/ErrorGuard.h"
 #include "core/ui/FormHeader.h"
 #include "core/ui/KeyPhraseNotice.h"
 #include "core/util/UiServices.h"
@@ -99,16 +100,16 @@ ConnectionSettingForm::ConnectionSettingForm(Settings& settings, const StoredPas
     chToken_->setText(loaded.channelToken);
 
     connect(hisName_, &QComboBox::currentTextChanged, this, &ConnectionSettingForm::hisNameChanged);
-    connect(saveButton, &QPushButton::clicked, this, &ConnectionSettingForm::save);
+    connect(saveButton, &QPushButton::clicked, this, guarded(ui_, [this] { save(); }));
     connect(closeButton, &QPushButton::clicked, this, &QDialog::reject);
     connect(createDb, &QPushButton::clicked, this,
-            [this] { DatabaseProvisioner(serverParams(), ui_).createDatabase(); });
+            guarded(ui_, [this] { DatabaseProvisioner(serverParams(), ui_).createDatabase(); }));
     connect(createTables, &QPushButton::clicked, this,
-            [this] { DatabaseProvisioner(serverParams(), ui_).createBaseTables(); });
-    connect(postgres, &QPushButton::clicked, this, [this] {
-        if (hooks_.openPostgres)
-            hooks_.openPostgres(this);
-    });
+            guarded(ui_, [this] { DatabaseProvisioner(serverParams(), ui_).createBaseTables(); }));
+    connect(postgres, &QPushButton::clicked, this, guarded(ui_, [this] {
+                if (hooks_.openPostgres)
+                    hooks_.openPostgres(this);
+            }));
     setTabOrder(host_, port_);
     setTabOrder(port_, db_);
     setTabOrder(db_, user_);

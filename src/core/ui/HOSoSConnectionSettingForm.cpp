@@ -1,5 +1,6 @@
 #include "core/ui/HOSoSConnectionSettingForm.h"
 
+#include "core/ui/ErrorGuard.h"
 #include "core/ui/FormHeader.h"
 #include "core/ui/KeyPhraseNotice.h"
 #include "core/util/UiServices.h"
@@ -49,7 +50,7 @@ HOSoSConnectionSettingForm::HOSoSConnectionSettingForm(Settings file, const Stor
     buttons->addWidget(saveButton);
     buttons->addWidget(closeButton);
     layout->addLayout(buttons);
-    connect(saveButton, &QPushButton::clicked, this, &HOSoSConnectionSettingForm::save);
+    connect(saveButton, &QPushButton::clicked, this, guarded(ui_, [this] { save(); }));
     connect(closeButton, &QPushButton::clicked, this, &QDialog::reject);
 
     const PostgresSettings loaded = PostgresSettings::load(file_, cipher_);

@@ -1,6 +1,8 @@
 #include "core/ui/LoginForm.h"
 
 #include "core/app/Workspace.h"
+#include "core/ui/ErrorGuard.h"
+#include "core/util/BusyGuard.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -116,20 +118,20 @@ LoginForm::LoginForm(Workspace& workspace, Hooks hooks, QWidget* parent)
     versions->addWidget(updateButton);
     outer->addLayout(versions);
 
-    connect(okButton, &QPushButton::clicked, this, &LoginForm::signIn);
+    connect(okButton, &QPushButton::clicked, this, guarded(workspace_.ui(), [this] { signIn(); }));
     connect(closeButton, &QPushButton::clicked, this, &QDialog::reject);
-    connect(dbButton, &QPushButton::clicked, this, [this] {
-        if (hooks_.openConnectionSettings)
-            hooks_.openConnectionSettings(this);
-    });
-    connect(fixButton, &QPushButton::clicked, this, [this] {
-        if (workspace_.guard().allowsAccess(QStringLiteral("ADMIN")) && hooks_.openPasswordFix)
-            hooks_.openPasswordFix(this);
-    });
-    connect(updateButton, &QPushButton::clicked, this, [this] {
-        if (hooks_.openVersionUpdate)
-            hooks_.openVersionUpdate(this);
-    });
+    connect(dbButton, &QPushButton::clicked, this, guarded(workspace_.ui(), [this] {
+                if (hooks_.openConnectionSettings)
+                    hooks_.openConnectionSettings(this);
+            }));
+    connect(fixButton, &QPushButton::clicked, this, guarded(workspace_.ui(), [this] {
+                if (workspace_.guard().allowsAccess(QStringLiteral("ADMIN")) && hooks_.openPasswordFix)
+                    hooks_.openPasswordFix(this);
+            }));
+    connect(updateButton, &QPushButton::clicked, this, guarded(workspace_.ui(), [this] {
+                if (hooks_.openVersionUpdate)
+                    hooks_.openVersionUpdate(this);
+            }));
 
     setTabOrder(userName_, password_);
     setTabOrder(password_, autoLogin_);
@@ -163,15 +165,11 @@ void LoginForm::openSession()
 
 void LoginForm::signIn()
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     SignInResult result;
-    try {
+    {
+        BusyGuard busy(workspace_.ui());
         result = flow_.signIn(userName_->text(), password_->text(), autoLogin_->isChecked());
-    } catch (...) {
-        QApplication::restoreOverrideCursor();
-        throw;
     }
-    QApplication::restoreOverrideCursor();
     switch (result) {
         case SignInResult::UnknownUser:
             userName_->clear();

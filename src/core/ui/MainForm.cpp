@@ -10,8 +10,10 @@
 #include "core/source/GetCurrentVersion.h"
 #include "core/ui/ConnectionSettingForm.h"
 #include "core/ui/DebugWindowForm.h"
+#include "core/ui/ErrorGuard.h"
 #include "core/ui/HOSoSConnectionSettingForm.h"
 #include "core/ui/LoginForm.h"
+#include "core/ui/MainStatusBar.h"
 #include "core/ui/Ribbon.h"
 #include "core/ui/Themes.h"
 #include "core/ui/WindowRegistry.h"
@@ -20,17 +22,17 @@
 #include <QDesktopServices>
 #include <QDialog>
 #include <QEvent>
-#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
-#include <QProgressBar>
 #include <QShortcut>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTextBrowser>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <functional>
 
 namespace orvane {
 
@@ -52,7 +54,8 @@ MainForm::MainForm(Workspace& workspace, const WindowRegistry& windows, UiServic
       ui_(ui),
       ribbon_(new Ribbon(mainCommands(), this)),
       mdi_(new QMdiArea(this)),
-      homeView_(new QTextBrowser(mdi_->viewport()))
+      homeView_(new QTextBrowser(mdi_->viewport())),
+      status_(*statusBar(), workspace.hisName())
 {
     setWindowTitle(QStringLiteral(":: ORVANE ::"));
     buildMenuCorner();
@@ -62,15 +65,15 @@ MainForm::MainForm(Workspace& workspace, const WindowRegistry& windows, UiServic
     homeView_->setOpenExternalLinks(true);
     homeView_->hide();
     mdi_->viewport()->installEventFilter(this);
-    buildStatusBar();
 
     loginTimer_.setSingleShot(true);
     loginTimer_.setInterval(100);
     closeTimer_.setSingleShot(true);
     closeTimer_.setInterval(50);
-    connect(&loginTimer_, &QTimer::timeout, this, &MainForm::loginSequence);
+    connect(&loginTimer_, &QTimer::timeout, this, guarded(ui_, [this] { loginSequence(); }));
     connect(&closeTimer_, &QTimer::timeout, this, &QWidget::close);
-    connect(ribbon_, &Ribbon::commandTriggered, this, &MainForm::runCommand);
+    connect(ribbon_, &Ribbon::commandTriggered, this,
+            guarded(ui_, [this](const QString& id) { runCommand(id); }));
     auto* trace = new QShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Z), this);
     trace->setContext(Qt::ApplicationShortcut);
     connect(trace, &QShortcut::activated, this, &MainForm::openTraceWindow);
@@ -105,7 +108,7 @@ void MainForm::buildMenuCorner()
     bold.setBold(true);
     appButton->setFont(bold);
     auto* menu = new QMenu(appButton);
-    menu->addAction(QStringLiteral("Logout"), this, &MainForm::loginSequence);
+    menu->addAction(QStringLiteral("Logout"), this, guarded(ui_, [this] { loginSequence(); }));
     menu->addSeparator();
     menu->addAction(QStringLiteral("Exit"), this, &QWidget::close);
     appButton->setMenu(menu);
@@ -114,39 +117,10 @@ void MainForm::buildMenuCorner()
     changeUser->setIcon(style()->standardIcon(QStyle::SP_DialogResetButton));
     changeUser->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     changeUser->setAutoRaise(true);
-    connect(changeUser, &QToolButton::clicked, this, &MainForm::loginSequence);
+    connect(changeUser, &QToolButton::clicked, this, guarded(ui_, [this] { loginSequence(); }));
     layout->addWidget(appButton);
     layout->addWidget(changeUser);
     ribbon_->setCornerWidget(corner, Qt::TopLeftCorner);
-}
-
-void MainForm::buildStatusBar()
-{
-    const auto addItem = [this](const QString& name, const QString& text) {
-        auto* label = new QLabel(text, this);
-        label->setObjectName(name);
-        label->setContentsMargins(6, 0, 6, 0);
-        statusBar()->addWidget(label);
-        status_.insert(name, label);
-        return label;
-    };
-    for (const char* key : {"CAPS", "NUM", "SCRL", "INS"})
-        addItem(QString::fromLatin1(key), QString::fromLatin1(key))->setEnabled(false);
-    addItem(QStringLiteral("dxBarIdle"), QStringLiteral("Idle :"));
-    addItem(QStringLiteral("dxBarTime"), QStringLiteral("- - -"));
-    addItem(QStringLiteral("dxBarlang"), QStringLiteral("ENG"));
-    progress_ = new QProgressBar(this);
-    progress_->setObjectName(QStringLiteral("MPG"));
-    progress_->setMaximumWidth(160);
-    progress_->setValue(0);
-    progress_->setTextVisible(false);
-    statusBar()->addWidget(progress_);
-    addItem(QStringLiteral("his_nameLB"), workspace_.hisName());
-    addItem(QStringLiteral("username_status"), QStringLiteral("user"));
-    addItem(QStringLiteral("DwLabelStatus"), QStringLiteral("Not Connect"));
-    addItem(QStringLiteral("host_ip"), QStringLiteral("IP:PORT"));
-    addItem(QStringLiteral("Depertment_idLB"), QStringLiteral("00"));
-    addItem(QStringLiteral("lbVersion"), QStringLiteral("Version"));
 }
 
 void MainForm::showEvent(QShowEvent* event)
@@ -170,7 +144,7 @@ bool MainForm::eventFilter(QObject* watched, QEvent* event)
 void MainForm::loginSequence()
 {
     setWindowTitle(QStringLiteral(" ORVANE : ") + versionLabel());
-    status_[QStringLiteral("lbVersion")]->setText(versionLabel());
+    status_.setVersion(versionLabel());
 
     LoginForm::Hooks hooks;
     hooks.openConnectionSettings = [this](QWidget* parent) { openConnectionSettings(parent); };
@@ -194,7 +168,7 @@ void MainForm::loginSequence()
         closeTimer_.start();
         return;
     }
-    status_[QStringLiteral("username_status")]->setText(workspace_.session().currentUserName);
+    status_.setUserName(workspace_.session().currentUserName);
     showHomePage();
     if (OnlineLink* online = workspace_.online()) {
         online->setUp(workspace_);
@@ -205,9 +179,7 @@ void MainForm::loginSequence()
 void MainForm::updateOnlineStatus()
 {
     const OnlineLink* online = workspace_.online();
-    status_[QStringLiteral("DwLabelStatus")]->setText(online->connectionText());
-    status_[QStringLiteral("host_ip")]->setText(online->hostText());
-    status_[QStringLiteral("Depertment_idLB")]->setText(online->departmentText());
+    status_.setOnline(online->connectionText(), online->hostText(), online->departmentText());
 }
 
 void MainForm::showHomePage()
@@ -241,15 +213,19 @@ void MainForm::runCommand(const QString& commandId)
     const MainCommand* command = findMainCommand(commandId);
     if (!command || !workspace_.guard().allows(*command))
         return;
+    if (command->isAction()) {
+        runAction(command->action);
+        return;
+    }
     switch (command->opening) {
         case CommandOpening::OpenWindow:
-            openWindow(windowKey(*command));
+            openWindow(command->window);
             return;
         case CommandOpening::Modal:
-            openModalClass(windowKey(*command), this);
+            openModalClass(command->window, this);
             return;
         case CommandOpening::NewEachTime: {
-            const WindowFactory* factory = windows_.find(windowKey(*command));
+            const WindowFactory* factory = windows_.find(command->window);
             if (!factory) {
                 notBuiltYet(command->caption);
                 return;
@@ -258,15 +234,7 @@ void MainForm::runCommand(const QString& commandId)
                 addChildWindow(window);
             return;
         }
-        case CommandOpening::Action:
-            runAction(*command);
-            return;
     }
-}
-
-QString MainForm::windowKey(const MainCommand& command) const
-{
-    return windows_.find(command.id) ? command.id : command.windowClass;
 }
 
 QWidget* MainForm::openWindow(const QString& windowClass)
@@ -352,20 +320,31 @@ void MainForm::notBuiltYet(const QString& what)
     ui_.message(QStringLiteral("หน้าต่างนี้ (%1) ยังไม่เปิดใช้งานในรุ่นนี้").arg(what));
 }
 
-void MainForm::runAction(const MainCommand& command)
+void MainForm::runAction(MainAction action)
 {
-    if (command.id == QLatin1String("UpdateSerial")) {
-        repairSubStockSerials(workspace_.local());
-        ui_.message(QStringLiteral("Done !!!"));
-    } else if (command.id == QLatin1String("Theme")) {
-        chooseTheme();
-    } else if (command.id == QLatin1String("Manual")) {
-        const QString base = workspace_.deployment().serviceBaseUrl();
-        if (base.isEmpty())
-            ui_.message(QStringLiteral("ยังไม่ได้กำหนดที่อยู่เว็บไซต์ของผู้พัฒนา (orvane-deploy.ini)"));
-        else
-            QDesktopServices::openUrl(HomePage::manualAddress(base));
+    switch (action) {
+        case MainAction::None:
+            return;
+        case MainAction::UpdateSerial:
+            repairSubStockSerials(workspace_.local());
+            ui_.message(QStringLiteral("Done !!!"));
+            return;
+        case MainAction::Theme:
+            chooseTheme();
+            return;
+        case MainAction::Manual:
+            openManual();
+            return;
     }
+}
+
+void MainForm::openManual()
+{
+    const QString base = workspace_.deployment().serviceBaseUrl();
+    if (base.isEmpty())
+        ui_.message(QStringLiteral("ยังไม่ได้กำหนดที่อยู่เว็บไซต์ของผู้พัฒนา (orvane-deploy.ini)"));
+    else
+        QDesktopServices::openUrl(HomePage::manualAddress(base));
 }
 
 void MainForm::chooseTheme()
@@ -397,10 +376,10 @@ void MainForm::openConnectionSettings(QWidget* parent)
         new ConnectionSettingForm(workspace_.settings(), workspace_.cipher(), ui_, std::move(hooks), parent);
     connect(form, &ConnectionSettingForm::hisNameChanged, this, [this](const QString& name) {
         workspace_.setHisName(name);
-        status_[QStringLiteral("his_nameLB")]->setText(workspace_.hisName());
+        status_.setHisName(workspace_.hisName());
     });
     workspace_.setHisName(ConnectionSettings::load(workspace_.settings(), workspace_.cipher()).hisName);
-    status_[QStringLiteral("his_nameLB")]->setText(workspace_.hisName());
+    status_.setHisName(workspace_.hisName());
     runModal(form);
 }
 
@@ -409,19 +388,23 @@ void MainForm::openPasswordFix(QWidget* parent)
     openModalClass(QStringLiteral("PasswordFixForm"), parent);
 }
 
-void MainForm::openNamedWindow(const QString& windowClass)
+void MainForm::openNamedWindow(const QString& window)
 {
-    if (windowClass == QLatin1String("LoginForm"))
-        loginSequence();
-    else if (windowClass == QLatin1String("ConnectionSettingForm"))
-        openConnectionSettings(this);
-    else if (windowClass == QLatin1String("DebugWindowForm"))
-        openTraceWindow();
-    else if (windowClass == QLatin1String("PasswordFixForm") ||
-             windowClass == QLatin1String("HOSoSConnectionSettingForm"))
-        openModalClass(windowClass, this);
-    else
-        openWindow(windowClass);
+    // The windows the main window opens itself, outside the command table.
+    const std::pair<QLatin1StringView, std::function<void()>> own[] = {
+        {QLatin1StringView("LoginForm"), [this] { loginSequence(); }},
+        {QLatin1StringView("ConnectionSettingForm"), [this] { openConnectionSettings(this); }},
+        {QLatin1StringView("DebugWindowForm"), [this] { openTraceWindow(); }},
+        {QLatin1StringView("PasswordFixForm"), [this, window] { openModalClass(window, this); }},
+        {QLatin1StringView("HOSoSConnectionSettingForm"), [this, window] { openModalClass(window, this); }},
+    };
+    for (const auto& [name, open] : own) {
+        if (window == name) {
+            open();
+            return;
+        }
+    }
+    openWindow(window);
 }
 
 DebugWindowForm* MainForm::openTraceWindow()

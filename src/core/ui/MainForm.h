@@ -1,13 +1,12 @@
 #pragma once
 
 #include "core/app/HomePage.h"
+#include "core/ui/MainStatusBar.h"
 
-#include <QHash>
 #include <QMainWindow>
 #include <QPointer>
 #include <QTimer>
 
-class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
 class QProgressBar;
@@ -20,7 +19,7 @@ class Ribbon;
 class UiServices;
 class WindowRegistry;
 class Workspace;
-struct MainCommand;
+enum class MainAction;
 
 // The client's main window: the ribbon of commands, the multi-document area
 // with the home page behind the working windows, and the status bar. When
@@ -46,26 +45,25 @@ public:
     QWidget* openWindow(const QString& windowClass);
     // Ctrl+Alt+Z: the trace window, one instance, attached to the sessions.
     DebugWindowForm* openTraceWindow();
-    // Opens a window by class name as its command (or the login window)
+    // Opens a window by its name as its command (or the login sequence)
     // would, without a guard: for looking at one window directly.
-    void openNamedWindow(const QString& windowClass);
+    void openNamedWindow(const QString& window);
 
     QMdiArea* mdiArea() const { return mdi_; }
     Ribbon* ribbon() const { return ribbon_; }
     bool isHomePageVisible() const { return home_.isVisible(); }
-    // Status-bar item by its name ("username_status", "his_nameLB", ...).
-    QLabel* statusItem(const QString& name) const { return status_.value(name); }
-    QProgressBar* progressBar() const { return progress_; }
+    const MainStatusBar& status() const { return status_; }
+    QProgressBar* progressBar() const { return status_.progressBar(); }
 
 protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void buildStatusBar();
     void buildMenuCorner();
     void runModal(QWidget* window);
-    void runAction(const MainCommand& command);
+    void runAction(MainAction action);
+    void openManual();
     void showHomePage();
     void applyHomePage();
     // Shows a new working window maximised inside the main window, freed
@@ -77,9 +75,6 @@ private:
     void openConnectionSettings(QWidget* parent);
     void openPasswordFix(QWidget* parent);
     void openModalClass(const QString& windowClass, QWidget* parent);
-    // The registry key of the command's window: its own id when a factory is
-    // registered under it, else its window class.
-    QString windowKey(const MainCommand& command) const;
     void notBuiltYet(const QString& caption);
 
     Workspace& workspace_;
@@ -89,8 +84,7 @@ private:
     QMdiArea* mdi_;
     QTextBrowser* homeView_;
     HomePage home_;
-    QHash<QString, QLabel*> status_;
-    QProgressBar* progress_ = nullptr;
+    MainStatusBar status_;
     QTimer loginTimer_;
     QTimer closeTimer_;
     QPointer<DebugWindowForm> trace_;

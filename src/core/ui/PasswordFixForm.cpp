@@ -1,5 +1,6 @@
 #include "core/ui/PasswordFixForm.h"
 
+#include "core/ui/ErrorGuard.h"
 #include "core/ui/RecordSetGrid.h"
 
 #include <QFormLayout>
@@ -37,7 +38,7 @@ PasswordFixForm::PasswordFixForm(DataSource& his, UiServices& ui, bool upperCase
     resize(720, 420);
 
     connect(grid_, &RecordSetGrid::currentRowChanged, this, &PasswordFixForm::showSelected);
-    connect(update, &QPushButton::clicked, this, &PasswordFixForm::updatePassword);
+    connect(update, &QPushButton::clicked, this, guarded(ui, [this] { updatePassword(); }));
     grid_->setCurrentRow(0);
     showSelected();
     setTabOrder(grid_->view(), newPassword_);

@@ -17,7 +17,7 @@ namespace {
 // A command's icon from the style's standard set, by what the command does.
 QIcon iconFor(const MainCommand& command, const QStyle& style)
 {
-    if (command.opening == CommandOpening::Action)
+    if (command.isAction())
         return style.standardIcon(QStyle::SP_BrowserReload);
     if (command.guard == CommandGuardKind::Passcode || command.guard == CommandGuardKind::AccessThenPasscode)
         return style.standardIcon(QStyle::SP_MessageBoxWarning);

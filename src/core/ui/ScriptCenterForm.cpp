@@ -1,5 +1,6 @@
 #include "core/ui/ScriptCenterForm.h"
 
+#include "core/ui/ErrorGuard.h"
 #include "core/ui/FormHeader.h"
 #include "core/ui/RecordSetGrid.h"
 #include "core/ui/XlsxExport.h"
@@ -149,18 +150,18 @@ ScriptCenterForm::ScriptCenterForm(DataSource& local, DataSource* library, UiSer
     splitter->setStretchFactor(1, 3);
     layout->addWidget(splitter, 1);
 
-    connect(find, &QPushButton::clicked, this, &ScriptCenterForm::search);
+    connect(find, &QPushButton::clicked, this, guarded(ui_, [this] { search(); }));
     connect(list_, &QListWidget::currentRowChanged, this,
             [this](int row) { cxMemo1_->setPlainText(centre_.scriptText(row)); });
-    connect(run, &QPushButton::clicked, this, [this] {
-        centre_.run(cxMemo1_->toPlainText());
-        showResult();
-    });
-    connect(exec, &QPushButton::clicked, this, [this] {
-        centre_.exec(cxMemo1_->toPlainText());
-        showResult();
-    });
-    connect(excel, &QPushButton::clicked, this, &ScriptCenterForm::exportExcel);
+    connect(run, &QPushButton::clicked, this, guarded(ui_, [this] {
+                centre_.run(cxMemo1_->toPlainText());
+                showResult();
+            }));
+    connect(exec, &QPushButton::clicked, this, guarded(ui_, [this] {
+                centre_.exec(cxMemo1_->toPlainText());
+                showResult();
+            }));
+    connect(excel, &QPushButton::clicked, this, guarded(ui_, [this] { exportExcel(); }));
 }
 
 void ScriptCenterForm::search()
@@ -195,11 +196,7 @@ void ScriptCenterForm::exportExcel()
         ui_.chooseFile(QStringLiteral("Excel Export"), QStringLiteral("Excel (*.xlsx *.xls)"), true);
     if (path.isEmpty())
         return;
-    try {
-        XlsxExport::write(path, shown_, XlsxExport::fieldColumns(shown_));
-    } catch (const std::exception& e) {
-        ui_.error(QString::fromUtf8(e.what()));
-    }
+    XlsxExport::write(path, shown_, XlsxExport::fieldColumns(shown_));
 }
 
 }  // namespace orvane

@@ -15,12 +15,11 @@ class Workspace;
 // nullptr, after telling the user why, when the window cannot open now.
 using WindowFactory = std::function<QWidget*(Workspace& workspace, QWidget* parent)>;
 
-// The working windows the main window can open, by window class name (the
-// names of the command table). Each subsystem registers its windows where
-// the program is put together; a class without a factory is not built yet.
-// A factory may also be registered under a command's id, for the one
-// command that opens its window class in a particular way (a preset search,
-// say); the main window looks for the command's id first.
+// The working windows the main window can open, by the names of the command
+// table's rows: a window class name, or a name of its own for a class opened
+// in a particular way ("DwReportDesigner": the online designer preset to
+// CUSTOM-DS-%). Each subsystem registers its windows in its
+// register…Windows; a name without a factory is not built yet.
 class WindowRegistry {
 public:
     void add(const QString& windowClass, WindowFactory factory)

@@ -1,5 +1,6 @@
 #include "online/ui/DWProductSubStockConfigForm.h"
 
+#include "core/ui/ErrorGuard.h"
 #include "core/ui/FormHeader.h"
 #include "core/ui/RecordSetGrid.h"
 #include "online/ui/dwSubProductConfigEditForm.h"
@@ -73,10 +74,10 @@ DWProductSubStockConfigForm::DWProductSubStockConfigForm(DataSource& dw, DataSou
                  GridColumn::field(QStringLiteral("ชื่อ"), QStringLiteral("name")).editable()},
                 copyRow),
         QStringLiteral("กลุ่มสินค้า"));
-    connect(copy, &QPushButton::clicked, this, [this, sourceDepartment] {
-        config_.copyGroupsFrom(sourceDepartment->currentText());
-        codeGrids_[int(CodeList::Groups)]->reload();
-    });
+    connect(copy, &QPushButton::clicked, this, guarded(ui_, [this, sourceDepartment] {
+                config_.copyGroupsFrom(sourceDepartment->currentText());
+                codeGrids_[int(CodeList::Groups)]->reload();
+            }));
     layout->addWidget(tabs, 1);
 
     auto* close = new QPushButton(QStringLiteral("ปิด"), this);
@@ -135,24 +136,24 @@ QWidget* DWProductSubStockConfigForm::itemsTab()
         if (!icode.isEmpty())
             editItem(icode, false);
     };
-    connect(show, &QPushButton::clicked, this, [this] {
-        config_.loadItems(search_->text());
-        items_->reload();
-    });
-    connect(edit, &QPushButton::clicked, this, editCurrent);
-    connect(items_, &RecordSetGrid::rowActivated, this, editCurrent);
-    connect(add, &QPushButton::clicked, this, [this] {
-        if (config_.canAdd())
-            editItem(QString(), true);
-    });
-    connect(refresh, &QPushButton::clicked, this, [this] {
-        config_.updateActiveProducts(overwrite_->isChecked());
-        items_->reload();
-    });
-    connect(strength, &QPushButton::clicked, this, [this] {
-        config_.updateStrength();
-        items_->reload();
-    });
+    connect(show, &QPushButton::clicked, this, guarded(ui_, [this] {
+                config_.loadItems(search_->text());
+                items_->reload();
+            }));
+    connect(edit, &QPushButton::clicked, this, guarded(ui_, editCurrent));
+    connect(items_, &RecordSetGrid::rowActivated, this, guarded(ui_, editCurrent));
+    connect(add, &QPushButton::clicked, this, guarded(ui_, [this] {
+                if (config_.canAdd())
+                    editItem(QString(), true);
+            }));
+    connect(refresh, &QPushButton::clicked, this, guarded(ui_, [this] {
+                config_.updateActiveProducts(overwrite_->isChecked());
+                items_->reload();
+            }));
+    connect(strength, &QPushButton::clicked, this, guarded(ui_, [this] {
+                config_.updateStrength();
+                items_->reload();
+            }));
     return tab;
 }
 
@@ -176,16 +177,16 @@ QWidget* DWProductSubStockConfigForm::codeTab(CodeList list, QVector<GridColumn>
     }
     buttons->addStretch();
     layout->addLayout(buttons);
-    connect(add, &QPushButton::clicked, this, [this, list, grid] {
-        config_.appendCodeRow(list);
-        config_.codeList(list).post();
-        grid->reload();
-        grid->setCurrentRow(config_.codeList(list).rowCount() - 1);
-    });
-    connect(save, &QPushButton::clicked, this, [this, list, grid] {
-        config_.saveCodeList(list);
-        grid->reload();
-    });
+    connect(add, &QPushButton::clicked, this, guarded(ui_, [this, list, grid] {
+                config_.appendCodeRow(list);
+                config_.codeList(list).post();
+                grid->reload();
+                grid->setCurrentRow(config_.codeList(list).rowCount() - 1);
+            }));
+    connect(save, &QPushButton::clicked, this, guarded(ui_, [this, list, grid] {
+                config_.saveCodeList(list);
+                grid->reload();
+            }));
     return tab;
 }
 

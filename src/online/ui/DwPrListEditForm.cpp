@@ -1,6 +1,7 @@
 #include "online/ui/DwPrListEditForm.h"
 
 #include "core/ui/BuddhistDateEdit.h"
+#include "core/ui/ErrorGuard.h"
 #include "core/ui/FormHeader.h"
 #include "core/ui/LookupCombo.h"
 #include "core/ui/RecordSetGrid.h"
@@ -97,10 +98,10 @@ DwPrListEditForm::DwPrListEditForm(DataSource& dw, DataSource& local, const Sess
     store_->setItems(editor_.warehouses(), QStringLiteral("warehouse_id"), QStringLiteral("warehouse_name"));
     showHeader();
 
-    connect(store_, &LookupCombo::keyChanged, this, [this] {
-        editor_.chooseWarehouse(store_->currentText());
-        store_->setEnabled(!editor_.storeLocked());
-    });
+    connect(store_, &LookupCombo::keyChanged, this, guarded(ui, [this] {
+                editor_.chooseWarehouse(store_->currentText());
+                store_->setEnabled(!editor_.storeLocked());
+            }));
     connect(date_, &BuddhistDateEdit::dateTimeChanged, this,
             [this](const QDateTime& v) { setHeader(editor_.header(), u"ds_subrequisition_date", v.date()); });
     connect(useDate_, &BuddhistDateEdit::dateTimeChanged, this,
@@ -108,13 +109,13 @@ DwPrListEditForm::DwPrListEditForm(DataSource& dw, DataSource& local, const Sess
     connect(approve_, &QCheckBox::toggled, this, [this](bool on) {
         setHeader(editor_.header(), u"approve_yn", on ? QStringLiteral("Y") : QStringLiteral("N"));
     });
-    connect(add, &QPushButton::clicked, this, [this] {
-        editor_.appendLine();
-        editor_.lines().post();
-        grid_->reload();
-        grid_->setCurrentRow(editor_.lines().rowCount() - 1);
-        pickItem();
-    });
+    connect(add, &QPushButton::clicked, this, guarded(ui, [this] {
+                editor_.appendLine();
+                editor_.lines().post();
+                grid_->reload();
+                grid_->setCurrentRow(editor_.lines().rowCount() - 1);
+                pickItem();
+            }));
     connect(remove, &QPushButton::clicked, this, [this] {
         if (editor_.lines().isEmpty())
             return;
@@ -122,18 +123,18 @@ DwPrListEditForm::DwPrListEditForm(DataSource& dw, DataSource& local, const Sess
         editor_.lines().remove();
         grid_->reload();
     });
-    connect(grid_, &RecordSetGrid::rowActivated, this, [this] {
-        if (grid_->view()->currentIndex().column() == kProductColumn)
-            pickItem();
-    });
-    connect(fill, &QPushButton::clicked, this, [this] {
-        if (editor_.header().state() != RecordSet::State::Browse)
-            editor_.header().post();
-        editor_.fillFromReorderPoints();
-        grid_->reload();
-    });
+    connect(grid_, &RecordSetGrid::rowActivated, this, guarded(ui, [this] {
+                if (grid_->view()->currentIndex().column() == kProductColumn)
+                    pickItem();
+            }));
+    connect(fill, &QPushButton::clicked, this, guarded(ui, [this] {
+                if (editor_.header().state() != RecordSet::State::Browse)
+                    editor_.header().post();
+                editor_.fillFromReorderPoints();
+                grid_->reload();
+            }));
     grid_->view()->installEventFilter(this);
-    connect(save, &QPushButton::clicked, this, &DwPrListEditForm::onSave);
+    connect(save, &QPushButton::clicked, this, guarded(ui, [this] { onSave(); }));
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
     resize(1000, 640);
 }

@@ -1,6 +1,7 @@
 #include "online/ui/DwPrListForm.h"
 
 #include "core/ui/BuddhistDateEdit.h"
+#include "core/ui/ErrorGuard.h"
 #include "core/ui/FormHeader.h"
 #include "core/ui/RecordSetGrid.h"
 #include "online/ui/DwPrListEditForm.h"
@@ -111,15 +112,16 @@ DwPrListForm::DwPrListForm(Links links, QWidget* parent)
         department_->addItems(list_.departmentNames());
         showList();
     }
-    connect(department_, &QComboBox::currentTextChanged, this, [this](const QString& name) {
-        list_.chooseDepartment(name);
-        showList();
-    });
-    connect(show, &QPushButton::clicked, this, &DwPrListForm::showList);
-    connect(requisitions_, &RecordSetGrid::currentRowChanged, this, &DwPrListForm::showLines);
-    connect(add, &QPushButton::clicked, this, &DwPrListForm::addRequisition);
-    connect(edit, &QPushButton::clicked, this, &DwPrListForm::editRequisition);
-    connect(printButton, &QPushButton::clicked, this, &DwPrListForm::print);
+    UiServices& ui = *links_.ui;
+    connect(department_, &QComboBox::currentTextChanged, this, guarded(ui, [this](const QString& name) {
+                list_.chooseDepartment(name);
+                showList();
+            }));
+    connect(show, &QPushButton::clicked, this, guarded(ui, [this] { showList(); }));
+    connect(requisitions_, &RecordSetGrid::currentRowChanged, this, guarded(ui, [this] { showLines(); }));
+    connect(add, &QPushButton::clicked, this, guarded(ui, [this] { addRequisition(); }));
+    connect(edit, &QPushButton::clicked, this, guarded(ui, [this] { editRequisition(); }));
+    connect(printButton, &QPushButton::clicked, this, guarded(ui, [this] { print(); }));
     connect(close, &QPushButton::clicked, this, &QWidget::close);
 }
 

@@ -1,5 +1,6 @@
 #include "online/ui/dwSubProductConfigEditForm.h"
 
+#include "core/ui/ErrorGuard.h"
 #include "core/ui/FormHeader.h"
 #include "online/ui/DwProductMainSelectForm.h"
 #include "online/ui/ProductSelectForm.h"
@@ -134,21 +135,21 @@ dwSubProductConfigEditForm::dwSubProductConfigEditForm(DataSource& dw, DataSourc
         group_->addItem(groups.valueAt(r, 1).toString(), groups.valueAt(r, 0));
     showItem();
 
-    connect(makeCode_, &QPushButton::clicked, this, [this] {
-        takeFields();
-        icode_->setText(editor_.makeCode());
-    });
-    connect(ratio, &QPushButton::clicked, this, [this] {
-        takeFields();
-        packRatio_->setValue(editor_.computePackRatio());
-    });
-    connect(copy, &QPushButton::clicked, this, &dwSubProductConfigEditForm::copyFromStore);
-    connect(pcuPick, &QPushButton::clicked, this, &dwSubProductConfigEditForm::matchPcu);
-    connect(save, &QPushButton::clicked, this, [this] {
-        takeFields();
-        editor_.save();
-        accept();
-    });
+    connect(makeCode_, &QPushButton::clicked, this, guarded(ui, [this] {
+                takeFields();
+                icode_->setText(editor_.makeCode());
+            }));
+    connect(ratio, &QPushButton::clicked, this, guarded(ui, [this] {
+                takeFields();
+                packRatio_->setValue(editor_.computePackRatio());
+            }));
+    connect(copy, &QPushButton::clicked, this, guarded(ui, [this] { copyFromStore(); }));
+    connect(pcuPick, &QPushButton::clicked, this, guarded(ui, [this] { matchPcu(); }));
+    connect(save, &QPushButton::clicked, this, guarded(ui, [this] {
+                takeFields();
+                editor_.save();
+                accept();
+            }));
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
 }
 

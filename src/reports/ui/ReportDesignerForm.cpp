@@ -1,10 +1,10 @@
 #include "reports/ui/ReportDesignerForm.h"
 
-#include "core/db/DatabaseError.h"
 #include "core/source/DataSource.h"
-#include "core/ui/ErrorBox.h"
+#include "core/ui/ErrorGuard.h"
 #include "core/ui/FormHeader.h"
 #include "core/ui/RecordSetGrid.h"
+#include "core/util/BusyGuard.h"
 #include "core/util/UiServices.h"
 #include "reports/StoredReport.h"
 #include "reports/StoredReportPrint.h"
@@ -32,8 +32,6 @@
 #include <QTableWidget>
 #include <QTextEdit>
 #include <QVBoxLayout>
-
-#include <exception>
 
 namespace orvane::reports {
 
@@ -69,40 +67,76 @@ ReportDesignerForm::ReportDesignerForm(DataSource& source, UiServices& ui, QDir 
     resize(1240, 760);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(makeFormHeader(title, this));
-
     auto* split = new QSplitter(this);
+    split->addWidget(buildReportList(online, split));
+    split->addWidget(buildDetail(online, split));
+    split->setStretchFactor(0, 0);
+    split->setStretchFactor(1, 1);
+    split->setSizes({330, 900});
+    layout->addWidget(split, 1);
 
-    auto* reports = new QGroupBox(QStringLiteral("รายงาน"), split);
-    reportBox_ = reports;
-    auto* left = new QVBoxLayout(reports);
+    auto* bottom = new QHBoxLayout;
+    bottom->addStretch();
+    auto* close =
+        new QPushButton(style()->standardIcon(QStyle::SP_DialogCloseButton), QStringLiteral("ปิด"), this);
+    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+    bottom->addWidget(close);
+    layout->addLayout(bottom);
+
+    connectEditing();
+    runGuarded(ui_, [this, online] {
+        if (moduleFilter_) {
+            const QSignalBlocker block(moduleFilter_);
+            moduleFilter_->addItem(QString());
+            moduleFilter_->addItems(editor_.modules());
+        }
+        if (online)
+            search();
+    });
+}
+
+ReportDesignerForm::~ReportDesignerForm() = default;
+
+QPushButton* ReportDesignerForm::addButton(QBoxLayout* row, QStyle::StandardPixmap icon, const QString& text,
+                                           std::function<void()> action)
+{
+    auto* button = new QPushButton(style()->standardIcon(icon), text, row->parentWidget());
+    row->addWidget(button);
+    if (action)
+        connect(button, &QPushButton::clicked, this, guarded(ui_, std::move(action)));
+    return button;
+}
+
+// The left side: add / import / remove, the search, the module filter of the
+// local designer, and the report list.
+QWidget* ReportDesignerForm::buildReportList(bool online, QWidget* parent)
+{
+    reportBox_ = new QGroupBox(QStringLiteral("รายงาน"), parent);
+    auto* left = new QVBoxLayout(reportBox_);
     auto* actions = new QHBoxLayout;
-    auto* add = new QPushButton(style()->standardIcon(QStyle::SP_FileIcon), QStringLiteral("เพิ่ม"), reports);
-    auto* import =
-        new QPushButton(style()->standardIcon(QStyle::SP_DialogOpenButton), QStringLiteral("นำเข้า"), reports);
-    auto* remove =
-        new QPushButton(style()->standardIcon(QStyle::SP_TrashIcon), QStringLiteral("ลบ"), reports);
-    actions->addWidget(add);
-    actions->addWidget(import);
-    actions->addWidget(remove);
     left->addLayout(actions);
+    addButton(actions, QStyle::SP_FileIcon, QStringLiteral("เพิ่ม"), [this] { addReport(); });
+    addButton(actions, QStyle::SP_DialogOpenButton, QStringLiteral("นำเข้า"), [this] { importReport(); });
+    addButton(actions, QStyle::SP_TrashIcon, QStringLiteral("ลบ"), [this] { removeReport(); });
     auto* searchRow = new QHBoxLayout;
-    searchText_ = new QLineEdit(reports);
-    searchText_->setPlaceholderText(QStringLiteral("ค้นหา"));
-    auto* find =
-        new QPushButton(style()->standardIcon(QStyle::SP_FileDialogContentsView), QString(), reports);
-    find->setToolTip(QStringLiteral("ค้นหา"));
-    searchRow->addWidget(searchText_, 1);
-    searchRow->addWidget(find);
     left->addLayout(searchRow);
+    searchText_ = new QLineEdit(reportBox_);
+    searchText_->setPlaceholderText(QStringLiteral("ค้นหา"));
+    searchRow->addWidget(searchText_, 1);
+    addButton(searchRow, QStyle::SP_FileDialogContentsView, QString(), [this] {
+        search();
+    })->setToolTip(QStringLiteral("ค้นหา"));
+    connect(searchText_, &QLineEdit::returnPressed, this, guarded(ui_, [this] { search(); }));
     if (!online) {
         auto* filter = new QHBoxLayout;
-        filter->addWidget(new QLabel(QStringLiteral("Module"), reports));
-        moduleFilter_ = new QComboBox(reports);
+        filter->addWidget(new QLabel(QStringLiteral("Module"), reportBox_));
+        moduleFilter_ = new QComboBox(reportBox_);
         moduleFilter_->setEditable(true);
         filter->addWidget(moduleFilter_, 1);
-        all_ = new QCheckBox(QStringLiteral("ALL"), reports);
+        all_ = new QCheckBox(QStringLiteral("ALL"), reportBox_);
         filter->addWidget(all_);
         left->addLayout(filter);
+        connect(moduleFilter_, &QComboBox::currentTextChanged, this, guarded(ui_, [this] { search(); }));
     }
     QVector<GridColumn> columns{GridColumn::field(QStringLiteral("รายงาน"), QStringLiteral("name"))};
     if (online)
@@ -110,32 +144,34 @@ ReportDesignerForm::ReportDesignerForm(DataSource& source, UiServices& ui, QDir 
     list_ = RecordSet({FieldDef{QStringLiteral("name"), FieldType::String},
                        FieldDef{QStringLiteral("sqltext"), FieldType::Text},
                        FieldDef{QStringLiteral("module"), FieldType::String}});
-    reportGrid_ = new RecordSetGrid(list_, columns, reports);
+    reportGrid_ = new RecordSetGrid(list_, columns, reportBox_);
     left->addWidget(reportGrid_, 1);
-    split->addWidget(reports);
+    connect(reportGrid_, &RecordSetGrid::currentRowChanged, this, guarded(ui_, [this](int row) {
+                if (row >= 0 && row < list_.rowCount())
+                    chooseReport(list_.valueAt(row, 0).toString());
+            }));
+    return reportBox_;
+}
 
-    auto* detail = new QGroupBox(QStringLiteral("Pipeline Detail"), split);
+// The right side: the report's actions, its file name and module, and below
+// them the SQL, the parameter list and the result of "View Result".
+QWidget* ReportDesignerForm::buildDetail(bool online, QWidget* parent)
+{
+    auto* detail = new QGroupBox(QStringLiteral("Pipeline Detail"), parent);
     auto* right = new QVBoxLayout(detail);
     auto* buttons = new QHBoxLayout;
-    auto* designButton = new QPushButton(style()->standardIcon(QStyle::SP_FileDialogDetailedView),
-                                         QStringLiteral("Design "), detail);
-    save_ =
-        new QPushButton(style()->standardIcon(QStyle::SP_DialogSaveButton), QStringLiteral("Save"), detail);
+    right->addLayout(buttons);
+    addButton(buttons, QStyle::SP_FileDialogDetailedView, QStringLiteral("Design "), [this] { design(); });
+    save_ = addButton(buttons, QStyle::SP_DialogSaveButton, QStringLiteral("Save"), [this] { saveReport(); });
     save_->setEnabled(false);
-    auto* view =
-        new QPushButton(style()->standardIcon(QStyle::SP_MediaPlay), QStringLiteral("View Result"), detail);
-    auto* exportButton =
-        new QPushButton(style()->standardIcon(QStyle::SP_ArrowUp), QStringLiteral("ส่งออก"), detail);
-    auto* print = new QPushButton(style()->standardIcon(QStyle::SP_FileDialogContentsView),
-                                  QStringLiteral("Print"), detail);
-    for (QPushButton* b : {designButton, save_, view, exportButton, print})
-        buttons->addWidget(b);
+    addButton(buttons, QStyle::SP_MediaPlay, QStringLiteral("View Result"), [this] { viewResult(); });
+    addButton(buttons, QStyle::SP_ArrowUp, QStringLiteral("ส่งออก"), [this] { exportReport(); });
+    addButton(buttons, QStyle::SP_FileDialogContentsView, QStringLiteral("Print"), [this] { printReport(); });
     if (online) {
         // Kept where the data-centre window has it; it has no action.
         buttons->addWidget(new QPushButton(QStringLiteral("SQL Center"), detail));
     }
     buttons->addStretch();
-    right->addLayout(buttons);
     auto* names = new QFormLayout;
     fileName_ = new QLineEdit(detail);
     module_ = new QLineEdit(detail);
@@ -152,8 +188,16 @@ ReportDesignerForm::ReportDesignerForm(DataSource& source, UiServices& ui, QDir 
     addParam_->setEnabled(false);
     sqlHeader->addWidget(addParam_);
     right->addLayout(sqlHeader);
+    right->addWidget(buildSqlArea(detail), 1);
+    status_ = new QStatusBar(detail);
+    status_->setSizeGripEnabled(false);
+    right->addWidget(status_);
+    return detail;
+}
 
-    lower_ = new QSplitter(Qt::Vertical, detail);
+QWidget* ReportDesignerForm::buildSqlArea(QWidget* parent)
+{
+    lower_ = new QSplitter(Qt::Vertical, parent);
     sql_ = new QTextEdit(lower_);
     sql_->setAcceptRichText(false);
     sql_->setLineWrapMode(QTextEdit::NoWrap);
@@ -177,42 +221,13 @@ ReportDesignerForm::ReportDesignerForm(DataSource& source, UiServices& ui, QDir 
     resultHolder->layout()->setContentsMargins(0, 0, 0, 0);
     lower_->addWidget(resultHolder);
     lower_->setSizes({280, 140, 180});
-    right->addWidget(lower_, 1);
-    status_ = new QStatusBar(detail);
-    status_->setSizeGripEnabled(false);
-    right->addWidget(status_);
-    split->addWidget(detail);
-    split->setStretchFactor(0, 0);
-    split->setStretchFactor(1, 1);
-    split->setSizes({330, 900});
-    layout->addWidget(split, 1);
+    return lower_;
+}
 
-    auto* bottom = new QHBoxLayout;
-    bottom->addStretch();
-    auto* close =
-        new QPushButton(style()->standardIcon(QStyle::SP_DialogCloseButton), QStringLiteral("ปิด"), this);
-    connect(close, &QPushButton::clicked, this, &QDialog::reject);
-    bottom->addWidget(close);
-    layout->addLayout(bottom);
-
-    connect(find, &QPushButton::clicked, this, [this] { guarded([this] { search(); }); });
-    connect(searchText_, &QLineEdit::returnPressed, this, [this] { guarded([this] { search(); }); });
-    if (moduleFilter_) {
-        connect(moduleFilter_, &QComboBox::currentTextChanged, this,
-                [this] { guarded([this] { search(); }); });
-    }
-    connect(reportGrid_, &RecordSetGrid::currentRowChanged, this, [this](int row) {
-        if (row >= 0 && row < list_.rowCount())
-            guarded([this, row] { chooseReport(list_.valueAt(row, 0).toString()); });
-    });
-    connect(add, &QPushButton::clicked, this, [this] { guarded([this] { addReport(); }); });
-    connect(import, &QPushButton::clicked, this, [this] { guarded([this] { importReport(); }); });
-    connect(remove, &QPushButton::clicked, this, [this] { guarded([this] { removeReport(); }); });
-    connect(designButton, &QPushButton::clicked, this, [this] { guarded([this] { design(); }); });
-    connect(save_, &QPushButton::clicked, this, [this] { guarded([this] { saveReport(); }); });
-    connect(view, &QPushButton::clicked, this, [this] { guarded([this] { viewResult(); }); });
-    connect(exportButton, &QPushButton::clicked, this, [this] { guarded([this] { exportReport(); }); });
-    connect(print, &QPushButton::clicked, this, [this] { guarded([this] { printReport(); }); });
+// The edits of the SQL text and of the parameter list, which touch only the
+// editor's memory (no guard needed).
+void ReportDesignerForm::connectEditing()
+{
     connect(fileName_, &QLineEdit::textEdited, this, [this](const QString& t) { editor_.setFileName(t); });
     connect(module_, &QLineEdit::textEdited, this, [this](const QString& t) { editor_.setModule(t); });
     connect(addParam_, &QPushButton::clicked, this, [this] {
@@ -243,28 +258,6 @@ ReportDesignerForm::ReportDesignerForm(DataSource& source, UiServices& ui, QDir 
             [this] { status_->showMessage(editor_.caretText(sql_->textCursor().position())); });
     connect(sql_, &QTextEdit::selectionChanged, this,
             [this] { addParam_->setEnabled(sql_->hasFocus() && sql_->textCursor().hasSelection()); });
-
-    guarded([this, online] {
-        if (moduleFilter_) {
-            const QSignalBlocker block(moduleFilter_);
-            moduleFilter_->addItem(QString());
-            moduleFilter_->addItems(editor_.modules());
-        }
-        if (online)
-            search();
-    });
-}
-
-ReportDesignerForm::~ReportDesignerForm() = default;
-
-template <class F>
-void ReportDesignerForm::guarded(F&& action)
-{
-    try {
-        action();
-    } catch (const std::exception& e) {
-        ui_.error(QString::fromUtf8(e.what()));
-    }
 }
 
 void ReportDesignerForm::setSearchText(const QString& text)
@@ -348,14 +341,10 @@ void ReportDesignerForm::recolour()
 
 void ReportDesignerForm::viewResult()
 {
-    ui_.setBusy(true);
-    try {
+    {
+        BusyGuard busy(ui_);
         result_ = editor_.viewResult();
-    } catch (...) {
-        ui_.setBusy(false);
-        throw;
     }
-    ui_.setBusy(false);
     QVector<GridColumn> columns;
     for (const FieldDef& f : result_.fields())
         columns << GridColumn::field(f.name, f.name);
@@ -401,8 +390,8 @@ void ReportDesignerForm::design()
     if (!editor_.beginDesign()) {
         return;
     }
-    ReportLayoutDesigner designer(
-        editor_.document(), &editor_.designRows(), [this] { guarded([this] { preview(); }); }, this);
+    ReportLayoutDesigner designer(editor_.document(), &editor_.designRows(),
+                                  guarded(ui_, [this] { preview(); }), this);
     designer.exec();
     editor_.finishDesign();
     save_->setEnabled(editor_.saveEnabled());

@@ -3,9 +3,13 @@
 #include "reports/ReportDesignerEditor.h"
 
 #include <QDialog>
+#include <QStyle>
+
+#include <functional>
 
 #include <memory>
 
+class QBoxLayout;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -51,8 +55,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    template <class F>
-    void guarded(F&& action);
+    QWidget* buildReportList(bool online, QWidget* parent);
+    QWidget* buildDetail(bool online, QWidget* parent);
+    QWidget* buildSqlArea(QWidget* parent);
+    void connectEditing();
+    // A button with an icon on `row`, its click running `action` guarded.
+    QPushButton* addButton(QBoxLayout* row, QStyle::StandardPixmap icon, const QString& text,
+                           std::function<void()> action);
     void reloadReports();
     void showParameters();
     void recolour();

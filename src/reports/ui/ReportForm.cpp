@@ -1,5 +1,6 @@
 #include "reports/ui/ReportForm.h"
 
+#include "core/ui/ErrorGuard.h"
 #include "core/ui/FormHeader.h"
 #include "core/ui/RecordSetGrid.h"
 #include "reports/ui/ReportPrinting.h"
@@ -17,7 +18,7 @@
 
 namespace orvane::reports {
 
-ReportForm::ReportForm(DataSource& source, bool online, QWidget* parent)
+ReportForm::ReportForm(DataSource& source, UiServices& ui, bool online, QWidget* parent)
     : QWidget(parent), list_(source, online), searchText_(new QLineEdit(this)), module_(new QComboBox(this))
 {
     const QString title = online ? QStringLiteral("Dw Report Designer") : QStringLiteral("Report Designer");
@@ -60,11 +61,11 @@ ReportForm::ReportForm(DataSource& source, bool online, QWidget* parent)
     layout->addWidget(box, 1);
     layout->addLayout(buttons);
 
-    connect(find, &QPushButton::clicked, this, &ReportForm::search);
-    connect(searchText_, &QLineEdit::returnPressed, this, &ReportForm::search);
-    connect(module_, &QComboBox::currentTextChanged, this, &ReportForm::search);
-    connect(print, &QPushButton::clicked, this, &ReportForm::printSelected);
-    connect(grid_, &RecordSetGrid::rowActivated, this, &ReportForm::printSelected);
+    connect(find, &QPushButton::clicked, this, guarded(ui, [this] { search(); }));
+    connect(searchText_, &QLineEdit::returnPressed, this, guarded(ui, [this] { search(); }));
+    connect(module_, &QComboBox::currentTextChanged, this, guarded(ui, [this] { search(); }));
+    connect(print, &QPushButton::clicked, this, guarded(ui, [this] { printSelected(); }));
+    connect(grid_, &RecordSetGrid::rowActivated, this, guarded(ui, [this] { printSelected(); }));
     connect(close, &QPushButton::clicked, this, &ReportForm::closeHost);
     resize(640, 520);
     search();

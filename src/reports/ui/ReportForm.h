@@ -11,7 +11,8 @@ class QLineEdit;
 
 namespace orvane {
 class RecordSetGrid;
-}
+class UiServices;
+}  // namespace orvane
 
 namespace orvane::reports {
 
@@ -24,7 +25,8 @@ class ReportPrinting;
 class ReportForm : public QWidget {
     Q_OBJECT
 public:
-    ReportForm(DataSource& source, bool online, QWidget* parent = nullptr);
+    // `ui` shows the errors of its actions and must outlive it.
+    ReportForm(DataSource& source, UiServices& ui, bool online, QWidget* parent = nullptr);
     ~ReportForm() override;
 
     // Where "Print" goes: ShowReport, or DwShowReport online.

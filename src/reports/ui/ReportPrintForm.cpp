@@ -1,7 +1,6 @@
 #include "reports/ui/ReportPrintForm.h"
 
-#include "core/db/DatabaseError.h"
-#include "core/ui/ErrorBox.h"
+#include "core/ui/ErrorGuard.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -61,13 +60,7 @@ void ReportPrintForm::printClicked()
     // Enabled again after a failed print too: the user corrects a value and
     // prints again without reopening the window.
     print_->setEnabled(false);
-    try {
-        printer_.print(window_);
-    } catch (const DatabaseError& e) {
-        showErrorBox(this, e.message());
-    } catch (const std::exception& e) {
-        showErrorBox(this, QString::fromUtf8(e.what()));
-    }
+    runGuarded(printer_.ui(), [this] { printer_.print(window_); });
     print_->setEnabled(true);
 }
 

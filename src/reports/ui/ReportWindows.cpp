@@ -36,7 +36,7 @@ reports::ReportDesignerForm* onlineDesigner(Workspace& ws, QWidget* parent)
 void registerReportWindows(WindowRegistry& registry)
 {
     registry.add(QStringLiteral("ReportForm"), [](Workspace& ws, QWidget* parent) -> QWidget* {
-        auto* form = new reports::ReportForm(ws.local(), false, parent);
+        auto* form = new reports::ReportForm(ws.local(), ws.ui(), false, parent);
         form->setPrinting(reports::ReportPrinting::forWorkspace(ws, ws.local(), false, form));
         return form;
     });
@@ -44,7 +44,7 @@ void registerReportWindows(WindowRegistry& registry)
         DataSource* dw = dataCentre(ws);
         if (!dw)
             return nullptr;
-        auto* form = new reports::ReportForm(*dw, true, parent);
+        auto* form = new reports::ReportForm(*dw, ws.ui(), true, parent);
         form->setPrinting(reports::ReportPrinting::forWorkspace(ws, *dw, true, form));
         return form;
     });

@@ -82,7 +82,6 @@ TEST(MainCommandTable, everyCommandHasAUniqueIdAndWhatItsGuardNeeds)
         const bool needsName = command.guard == CommandGuardKind::Access ||
                                command.guard == CommandGuardKind::AccessThenPasscode;
         EXPECT_EQ(needsName, !command.accessName.isEmpty()) << command.id.toStdString();
-        EXPECT_EQ(command.opening == CommandOpening::Action, command.windowClass.isEmpty())
-            << command.id.toStdString();
+        EXPECT_EQ(command.isAction(), command.window.isEmpty()) << command.id.toStdString();
     }
 }

@@ -133,15 +133,8 @@ TEST_F(MainFormTest, passcodeCommandsOpenNothingWhenCancelledOrWrong)
 TEST_F(MainFormTest, statusBarItemsStartWithTheirInitialTextsAndTheRibbonCollapsed)
 {
     EXPECT_EQ(form_->windowTitle(), ":: ORVANE ::");
-    const std::pair<const char*, const char*> items[] = {
-        {"dxBarIdle", "Idle :"}, {"dxBarTime", "- - -"},      {"dxBarlang", "ENG"},
-        {"his_nameLB", "HIS"},   {"username_status", "user"}, {"DwLabelStatus", "Not Connect"},
-        {"host_ip", "IP:PORT"},  {"Depertment_idLB", "00"},   {"lbVersion", "Version"},
-    };
-    for (const auto& [name, text] : items) {
-        ASSERT_NE(form_->statusItem(name), nullptr) << name;
-        EXPECT_EQ(form_->statusItem(name)->text(), text) << name;
-    }
+    EXPECT_EQ(form_->status().texts(), (QStringList{"Idle :", "- - -", "ENG", "HIS", "user", "Not Connect",
+                                                    "IP:PORT", "00", "Version"}));
     EXPECT_TRUE(form_->ribbon()->isCollapsed());
 }
 

@@ -1,12 +1,17 @@
 #include "core/data/RecordSet.h"
+#include "core/db/DatabaseError.h"
 #include "core/ui/BuddhistDateText.h"
 #include "core/ui/DisplayFormat.h"
+#include "core/ui/ErrorGuard.h"
 #include "core/ui/GridFooter.h"
 #include "core/ui/GridModel.h"
 #include "core/ui/PopupPicker.h"
 #include "core/ui/RecordSetGrid.h"
 #include "core/ui/XlsxExport.h"
+#include "core/util/BusyGuard.h"
+#include "core/util/UserError.h"
 
+#include "ScriptedUi.h"
 #include "TestApp.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +20,7 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
 
@@ -225,4 +231,60 @@ TEST(XlsxExport, writesAHeaderRowOfCaptionsOrFieldNamesAndOneRowPerRecord)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.read(2), "PK");  // a zip package
     EXPECT_THROW(XlsxExport::write(dir.filePath("missing/x.xlsx"), rows, captions), std::runtime_error);
+}
+
+namespace {
+
+// Records which box showed a text, and how deep the busy cursor is.
+class BoxRecorder : public test::ScriptedUi {
+public:
+    QStringList errors;
+    QStringList warnings;
+    int busy = 0;
+    void error(const QString& text) override
+    {
+        EXPECT_EQ(busy, 0) << "the box shows under the busy cursor";
+        errors << text;
+    }
+    void warning(const QString& text) override
+    {
+        EXPECT_EQ(busy, 0) << "the box shows under the busy cursor";
+        warnings << text;
+    }
+    void setBusy(bool on) override { busy += on ? 1 : -1; }
+};
+
+}  // namespace
+
+TEST(ErrorGuard, aClickShowsWhatItsActionThrowsInItsBoxWithTheCursorRestored)
+{
+    test::testApp();
+    struct Case {
+        std::function<void()> fault;
+        QStringList errors;
+        QStringList warnings;
+    };
+    const Case cases[] = {
+        {[] { throw DatabaseError("Table 'ds_stockin' doesn't exist", 1146); },
+         {"Table 'ds_stockin' doesn't exist"},
+         {}},
+        {[] { throw UserError(QStringLiteral("มีผู้ใช้อื่นกำลังบันทึกสินค้านี้อยู่")); },
+         {},
+         {QStringLiteral("มีผู้ใช้อื่นกำลังบันทึกสินค้านี้อยู่")}},
+        {[] { throw std::runtime_error("bad template"); }, {"bad template"}, {}},
+        {[] {}, {}, {}},
+    };
+    for (const Case& c : cases) {
+        BoxRecorder ui;
+        QPushButton button;
+        // clicked(bool) reaches an action that takes no argument.
+        QObject::connect(&button, &QPushButton::clicked, &button, guarded(ui, [&] {
+            BusyGuard busy(ui);
+            c.fault();
+        }));
+        button.click();
+        EXPECT_EQ(ui.errors, c.errors);
+        EXPECT_EQ(ui.warnings, c.warnings);
+        EXPECT_EQ(ui.busy, 0);
+    }
 }

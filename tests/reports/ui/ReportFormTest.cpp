@@ -59,7 +59,8 @@ protected:
 
 TEST_F(ReportFormTest, localListFindsReportsByNameAndModule)
 {
-    ReportForm form(db_->source(), false);
+    orvane::test::ScriptedUi ui;
+    ReportForm form(db_->source(), ui, false);
     form.show();
     auto* search = form.findChild<QLineEdit*>(QStringLiteral("searchText"));
     auto* module = form.findChild<QComboBox*>(QStringLiteral("module"));
@@ -84,7 +85,8 @@ TEST_F(ReportFormTest, localListFindsReportsByNameAndModule)
 
 TEST_F(ReportFormTest, onlineListKeepsToTheSubStockModule)
 {
-    ReportForm form(db_->source(), true);
+    orvane::test::ScriptedUi ui;
+    ReportForm form(db_->source(), ui, true);
     auto* module = form.findChild<QComboBox*>(QStringLiteral("module"));
     EXPECT_EQ(items(*module), (QStringList{QString(), QStringLiteral("คลังย่อย")}));
     EXPECT_EQ(form.list().reports().rowCount(), 13);
