@@ -18,7 +18,7 @@ set(allowed_core/db           core core/util)
 set(allowed_core/data         core core/util)
 set(allowed_core/wire         core core/util)
 set(allowed_core/source       core core/util core/db core/data)
-set(allowed_core/script       core core/util core/data core/db)
+set(allowed_core/script       core core/util)
 set(allowed_core/scripthost   core core/util core/db core/data core/source core/script)
 set(allowed_core/app          ${core_domain})
 set(allowed_core/ui           ${core_domain})
@@ -34,7 +34,7 @@ endforeach()
 list(APPEND allowed_online/ui reports reports/ui)
 set(allowed_app               ${core_domain} core/ui ${domains} stock/ui substock/ui online/ui reports/ui
                               maintenance/ui exports/ui admin)
-set(allowed_server/dw         core core/util core/db core/data core/wire core/source online)
+set(allowed_server/dw         core core/util core/db core/data core/wire core/source)
 set(allowed_server/portal     core core/util core/db)
 
 # The module of a path below src/ (or server/...).

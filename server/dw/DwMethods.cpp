@@ -2,7 +2,7 @@
 
 #include "core/data/RecordPacket.h"
 #include "core/db/DatabaseError.h"
-#include "online/DwWire.h"
+#include "core/wire/DwWire.h"
 
 #include <algorithm>
 #include <map>

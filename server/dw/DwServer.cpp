@@ -2,7 +2,7 @@
 
 #include "DwMethods.h"
 #include "core/db/DatabaseError.h"
-#include "online/DwWire.h"
+#include "core/wire/DwWire.h"
 
 #include <httplib.h>
 
@@ -200,7 +200,7 @@ void DwServer::invoke(const httplib::Request& request, httplib::Response& respon
     } catch (const std::invalid_argument& error) {
         sendError(response, 400, kind::kBadRequest, QString::fromUtf8(error.what()));
     } catch (const std::exception& error) {
-        sendError(response, 500, kind::kDatabase, QString::fromUtf8(error.what()));
+        sendError(response, 500, kind::kServer, QString::fromUtf8(error.what()));
     }
     sessions_.touch(token);
 }

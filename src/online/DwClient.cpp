@@ -1,7 +1,7 @@
 #include "online/DwClient.h"
 
 #include "core/db/DatabaseError.h"
-#include "online/DwWire.h"
+#include "core/wire/DwWire.h"
 
 #include <httplib.h>
 

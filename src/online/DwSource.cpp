@@ -3,7 +3,7 @@
 #include "core/data/RecordPacket.h"
 #include "core/db/DatabaseError.h"
 #include "core/db/TraceSink.h"
-#include "online/DwWire.h"
+#include "core/wire/DwWire.h"
 
 #include <QRegularExpression>
 

@@ -1,7 +1,8 @@
 #include "reports/ReportScriptFunctions.h"
 
 #include "core/script/DateTimeText.h"
-#include "core/script/VariantConversion.h"
+#include "core/scripthost/HostError.h"
+#include "core/scripthost/VariantConversion.h"
 #include "reports/ReportFunctionLibrary.h"
 
 #include <QDateTime>
@@ -32,13 +33,14 @@ std::vector<script::HostFunction> reportHostFunctions(const ReportFunctions& fun
 {
     std::vector<script::HostFunction> result;
     for (const ReportFunctionSignature& s : ReportFunctionLibrary::signatures()) {
-        result.push_back({s.name, 0, -1, [&functions, name = s.name](std::vector<Value>& a) {
-                              QVariantList args;
-                              for (const Value& v : a) {
-                                  args << fromScriptValue(v);
-                              }
-                              return script::fromVariant(functions.call(name, args).value_or(QVariant()));
-                          }});
+        result.push_back(asHostFunction({s.name, 0, -1, [&functions, name = s.name](std::vector<Value>& a) {
+                                             QVariantList args;
+                                             for (const Value& v : a) {
+                                                 args << fromScriptValue(v);
+                                             }
+                                             return script::fromVariant(
+                                                 functions.call(name, args).value_or(QVariant()));
+                                         }}));
     }
     return result;
 }

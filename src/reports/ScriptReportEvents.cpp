@@ -2,7 +2,7 @@
 
 #include "core/script/Interpreter.h"
 #include "core/script/Value.h"
-#include "core/script/VariantConversion.h"
+#include "core/scripthost/VariantConversion.h"
 #include "reports/ReportExpression.h"
 #include "reports/ReportScriptFunctions.h"
 

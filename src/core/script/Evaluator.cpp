@@ -1,7 +1,5 @@
 #include "core/script/Evaluator.h"
 
-#include "core/data/RecordSet.h"
-#include "core/db/DatabaseError.h"
 #include "core/script/ExceptionObject.h"
 #include "core/script/Operators.h"
 #include "core/script/ScriptArray.h"
@@ -14,7 +12,8 @@ namespace {
 constexpr int kMaxDepth = 1000;
 
 // Runs f; any error leaving it becomes a ScriptError that knows its place.
-// Errors of the host and of record sets keep their message.
+// The host raises its own faults as ScriptErrors (HostError) of the class
+// programs test for; anything else keeps its message as an Exception.
 template <class F>
 auto located(SourcePos pos, F&& f) -> decltype(f())
 {
@@ -23,10 +22,6 @@ auto located(SourcePos pos, F&& f) -> decltype(f())
     } catch (ScriptError& e) {
         e.setPosIfUnknown(pos);
         throw;
-    } catch (const DatabaseError& e) {
-        throw ScriptError(e.message(), QStringLiteral("EDatabaseError"), pos);
-    } catch (const RecordSetError& e) {
-        throw ScriptError(QString::fromUtf8(e.what()), QStringLiteral("EDatabaseError"), pos);
     } catch (const ScriptSyntaxError&) {
         throw;
     } catch (const std::exception& e) {

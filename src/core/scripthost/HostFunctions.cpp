@@ -1,10 +1,11 @@
 #include "core/scripthost/HostFunctions.h"
 
 #include "core/data/RecordPacket.h"
-#include "core/script/VariantConversion.h"
+#include "core/scripthost/HostError.h"
 #include "core/scripthost/PatientAddress.h"
 #include "core/scripthost/ScriptHostState.h"
 #include "core/scripthost/SharedRecordSetObject.h"
+#include "core/scripthost/VariantConversion.h"
 #include "core/source/DataSource.h"
 #include "core/util/StoredPasswordCipher.h"
 #include "core/util/TextHelpers.h"
@@ -76,7 +77,7 @@ Value findKey(HostContext& c, const Value& key)
 std::vector<HostFunction> hostFunctions(HostContext& c)
 {
     auto nothing = [](Args&) { return Value(); };
-    return {
+    std::vector<HostFunction> table = {
         {"datarequest", 1, 1,
          [&c](Args& a) {
              const QString sql = a[0].toString();
@@ -173,6 +174,9 @@ std::vector<HostFunction> hostFunctions(HostContext& c)
         {"PrintReportToPrinterWithParam", 0, kAny, nothing},
         {"MoneyToThaiString", 0, kAny, nothing},
     };
+    for (HostFunction& f : table)
+        f = asHostFunction(std::move(f));
+    return table;
 }
 
 }  // namespace orvane

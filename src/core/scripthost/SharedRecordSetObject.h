@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/script/RecordSetObject.h"
+#include "core/scripthost/RecordSetObject.h"
 
 namespace orvane {
 

@@ -5,9 +5,9 @@
 #include "ScriptedUi.h"
 #include "core/data/RecordSet.h"
 #include "core/script/Interpreter.h"
-#include "core/script/RecordSetObject.h"
 #include "core/script/ScriptError.h"
 #include "core/script/ScriptHost.h"
+#include "core/scripthost/RecordSetObject.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "online/DwWire.h"
+#include "core/wire/DwWire.h"
 
 #include <QDate>
 #include <QDateTime>

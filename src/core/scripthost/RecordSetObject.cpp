@@ -1,11 +1,12 @@
-#include "core/script/RecordSetObject.h"
+#include "core/scripthost/RecordSetObject.h"
 
 #include "core/data/RecordSet.h"
-#include "core/script/FieldObject.h"
 #include "core/script/Operators.h"
 #include "core/script/ScriptArray.h"
 #include "core/script/ScriptError.h"
-#include "core/script/VariantConversion.h"
+#include "core/scripthost/FieldObject.h"
+#include "core/scripthost/HostError.h"
+#include "core/scripthost/VariantConversion.h"
 
 namespace orvane::script {
 
@@ -86,26 +87,30 @@ bool sameValue(const Value& a, const Value& b, bool caseInsensitive)
 
 Value RecordSetObject::get(const QString& name)
 {
-    if (name == QLatin1String("fields"))
-        return Value(std::make_shared<FieldList>(set_));
-    Args none;
-    return call(name, none);
+    return asHostCall([&]() -> Value {
+        if (name == QLatin1String("fields"))
+            return Value(std::make_shared<FieldList>(set_));
+        Args none;
+        return call(name, none);
+    });
 }
 
 Value RecordSetObject::call(const QString& name, Args& args)
 {
-    if (name == QLatin1String("fieldbyname") && args.size() == 1)
-        return fieldByName(args[0], true);
-    if (name == QLatin1String("findfield") && args.size() == 1)
-        return fieldByName(args[0], false);
-    if (name == QLatin1String("locate") && (args.size() == 2 || args.size() == 3))
-        return Value(locate(args));
-    const Member* m = member(name);
-    if (!m)
-        unknownMember(name);
-    if (int(args.size()) < m->minArgs || int(args.size()) > m->maxArgs)
-        throw ScriptError(QStringLiteral("Wrong number of arguments for %1").arg(name));
-    return m->run(set_, args);
+    return asHostCall([&]() -> Value {
+        if (name == QLatin1String("fieldbyname") && args.size() == 1)
+            return fieldByName(args[0], true);
+        if (name == QLatin1String("findfield") && args.size() == 1)
+            return fieldByName(args[0], false);
+        if (name == QLatin1String("locate") && (args.size() == 2 || args.size() == 3))
+            return Value(locate(args));
+        const Member* m = member(name);
+        if (!m)
+            unknownMember(name);
+        if (int(args.size()) < m->minArgs || int(args.size()) > m->maxArgs)
+            throw ScriptError(QStringLiteral("Wrong number of arguments for %1").arg(name));
+        return m->run(set_, args);
+    });
 }
 
 Value RecordSetObject::fieldByName(const Value& name, bool required)
@@ -150,13 +155,16 @@ bool RecordSetObject::locate(Args& args)
 
 Value RecordSetObject::getIndexed(const std::vector<Value>& index)
 {
-    return fromVariant(set_.value(set_.requireField(index.at(0).toString())));
+    return asHostCall(
+        [&]() -> Value { return fromVariant(set_.value(set_.requireField(index.at(0).toString()))); });
 }
 
 void RecordSetObject::setIndexed(const std::vector<Value>& index, const Value& value)
 {
-    const int field = set_.requireField(index.at(0).toString());
-    set_.setValue(field, toVariant(value, set_.field(field).type));
+    asHostCall([&] {
+        const int field = set_.requireField(index.at(0).toString());
+        set_.setValue(field, toVariant(value, set_.field(field).type));
+    });
 }
 
 }  // namespace orvane::script

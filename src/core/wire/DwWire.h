@@ -21,6 +21,7 @@ inline constexpr char kPacketType[] = "application/vnd.orvane.record-packet";
 // Error kinds of the error reply {"error":{"kind","message","code","sqlstate"}}.
 namespace kind {
 inline constexpr char kDatabase[] = "database";
+inline constexpr char kServer[] = "server-error";  // a fault of the server that is not the database's
 inline constexpr char kBadRequest[] = "bad-request";
 inline constexpr char kLogin[] = "login-refused";
 inline constexpr char kThrottled[] = "throttled";

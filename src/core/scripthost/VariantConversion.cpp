@@ -1,4 +1,4 @@
-#include "core/script/VariantConversion.h"
+#include "core/scripthost/VariantConversion.h"
 
 #include "core/script/DateTimeText.h"
 #include "core/script/ScriptError.h"
