@@ -2,7 +2,7 @@
 
 #include "core/data/RecordSet.h"
 #include "core/ui/BuddhistDateText.h"
-#include "core/ui/DisplayFormat.h"
+#include "core/ui/GridNumberFormat.h"
 
 #include <QApplication>
 #include <QStyle>
@@ -56,7 +56,7 @@ double GridModel::columnSum(int column) const
 
 QString GridModel::formatNumber(int column, double value) const
 {
-    return DisplayFormat(columns_[column].displayFormat).format(value);
+    return GridNumberFormat(columns_[column].displayFormat).format(value);
 }
 
 int GridModel::rowCount(const QModelIndex& parent) const
@@ -88,7 +88,7 @@ QString GridModel::displayText(int row, int column) const
     if (type == FieldType::DateTime && value.typeId() == QMetaType::QDateTime)
         return BuddhistDateText::fromDateTime(value.toDateTime());
     if (isNumeric(type) && !c.displayFormat.isEmpty())
-        return DisplayFormat(c.displayFormat).format(value.toDouble());
+        return GridNumberFormat(c.displayFormat).format(value.toDouble());
     return value.toString();
 }
 

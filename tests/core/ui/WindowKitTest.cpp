@@ -1,10 +1,10 @@
 #include "core/data/RecordSet.h"
 #include "core/db/DatabaseError.h"
 #include "core/ui/BuddhistDateText.h"
-#include "core/ui/DisplayFormat.h"
 #include "core/ui/ErrorGuard.h"
 #include "core/ui/GridFooter.h"
 #include "core/ui/GridModel.h"
+#include "core/ui/GridNumberFormat.h"
 #include "core/ui/PopupPicker.h"
 #include "core/ui/RecordSetGrid.h"
 #include "core/ui/XlsxExport.h"
@@ -50,7 +50,7 @@ void press(QWidget* target, int key)
 
 }  // namespace
 
-TEST(DisplayFormat, formatsLikeTheGridsNotation)
+TEST(GridNumberFormat, formatsLikeTheGridsNotation)
 {
     struct Case {
         const char* pattern;
@@ -70,7 +70,7 @@ TEST(DisplayFormat, formatsLikeTheGridsNotation)
         {"0.00", -0.001, "0.00"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(DisplayFormat(c.pattern).format(c.value), QString::fromUtf8(c.shown))
+        EXPECT_EQ(GridNumberFormat(c.pattern).format(c.value), QString::fromUtf8(c.shown))
             << c.pattern << " " << c.value;
 }
 

@@ -8,10 +8,10 @@ namespace orvane {
 // (core/util/NumberFormat.h), e.g. ",0.00;-,0.00" shows 1234.5 as "1,234.50"
 // and -3 as "-3.00"; ",0;-,0" shows 1234 as "1,234". No pattern: the value
 // as it reads.
-class DisplayFormat {
+class GridNumberFormat {
 public:
-    DisplayFormat() = default;
-    explicit DisplayFormat(const QString& pattern);
+    GridNumberFormat() = default;
+    explicit GridNumberFormat(const QString& pattern);
 
     bool isEmpty() const { return pattern_.isEmpty(); }
     QString format(double value) const;

@@ -1,12 +1,12 @@
-#include "core/ui/DisplayFormat.h"
+#include "core/ui/GridNumberFormat.h"
 
 #include "core/util/NumberFormat.h"
 
 namespace orvane {
 
-DisplayFormat::DisplayFormat(const QString& pattern) : pattern_(pattern) {}
+GridNumberFormat::GridNumberFormat(const QString& pattern) : pattern_(pattern) {}
 
-QString DisplayFormat::format(double value) const
+QString GridNumberFormat::format(double value) const
 {
     return pattern_.isEmpty() ? QString::number(value, 'g', 15) : formatNumber(pattern_, value);
 }
