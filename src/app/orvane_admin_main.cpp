@@ -1,14 +1,26 @@
 #include "admin/AdminCommand.h"
+#include "admin/CommandLine.h"
 
 #include <exception>
 #include <iostream>
 
 namespace {
+using orvane::admin::AdminCommand;
+
 void printUsage(std::ostream& out)
 {
     out << "usage: orvane-admin COMMAND [ARGS]\n\ncommands:\n";
-    for (const auto& command : orvane::admin::adminCommands())
+    for (const AdminCommand& command : orvane::admin::adminCommands())
         out << "  " << command.usage << '\n';
+}
+
+const AdminCommand* find(const std::string& name)
+{
+    for (const AdminCommand& command : orvane::admin::adminCommands()) {
+        if (command.name == name)
+            return &command;
+    }
+    return nullptr;
 }
 }  // namespace
 
@@ -23,19 +35,20 @@ int main(int argc, char* argv[])
         printUsage(std::cout);
         return 0;
     }
-    if (name == "--version")
-        return orvane::admin::adminCommands().front().run({});
-    for (const auto& command : orvane::admin::adminCommands()) {
-        if (command.name != name)
-            continue;
-        try {
-            return command.run(orvane::admin::Args(argv + 2, argv + argc));
-        } catch (const std::exception& e) {
-            std::cerr << "orvane-admin " << name << ": " << e.what() << '\n';
-            return 1;
-        }
+    const AdminCommand* command = find(name == "--version" ? "version" : name);
+    if (!command) {
+        std::cerr << "orvane-admin: unknown command '" << name << "'\n";
+        printUsage(std::cerr);
+        return 2;
     }
-    std::cerr << "orvane-admin: unknown command '" << name << "'\n";
-    printUsage(std::cerr);
-    return 2;
+    try {
+        return command->run(orvane::admin::Args(argv + 2, argv + argc));
+    } catch (const orvane::admin::UsageError& e) {
+        std::cerr << "orvane-admin " << command->name << ": " << e.what() << "\nusage: orvane-admin "
+                  << command->usage << '\n';
+        return 2;
+    } catch (const std::exception& e) {
+        std::cerr << "orvane-admin " << command->name << ": " << e.what() << '\n';
+        return 1;
+    }
 }

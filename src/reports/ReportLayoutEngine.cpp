@@ -395,89 +395,118 @@ private:
         }
     }
 
+    // A band as it prints now: its BeforePrint event may hide it; each
+    // element gets its text and its own BeforePrint; word-wrapped texts
+    // that need more room make the band taller, and the elements that reach
+    // its bottom follow.
     BuiltBand build(const ReportBand& band)
     {
         BuiltBand b;
         bandPipeline_ =
             band.kind == BandKind::Detail && !band.pipeline.isEmpty() ? band.pipeline : mainPipelineName();
-        if (!band.beforePrint.isEmpty() && engine_.events_) {
-            ReportEventScope scope;
-            scope.target = band.name;
-            scope.data = this;
-            engine_.events_->run(band.beforePrint, scope);
-            if (!scope.visible) {
-                b.visible = false;
-                return b;
-            }
+        if (!bandShows(band)) {
+            b.visible = false;
+            return b;
         }
         b.height = band.height;
         std::vector<const ReportElement*> sources;
         for (const ReportElement& el : band.elements) {
-            const QString pipeline = el.pipeline.isEmpty() ? bandPipeline_ : el.pipeline;
-            ReportEventScope scope;
-            scope.target = el.name;
-            scope.data = this;
-            QString text = content(el, pipeline, scope);
-            if (!el.beforePrint.isEmpty() && engine_.events_) {
-                scope.text = text;
-                engine_.events_->run(el.beforePrint, scope);
-                if (!scope.visible) {
-                    continue;
-                }
-                text = scope.text;
-            }
-            LayoutItem item;
-            item.rect = QRectF(el.x, el.y, el.width, el.height);
-            item.font = el.font;
-            item.align = el.align;
-            item.valign = el.valign;
-            item.wordWrap = el.wordWrap;
-            item.borders = el.borders;
-            item.lineWidth = el.lineWidth;
-            item.sourceName = el.name;
-            switch (el.kind) {
-                case ElementKind::Line:
-                    item.kind = LayoutItem::Kind::Line;
-                    break;
-                case ElementKind::Rectangle:
-                    item.kind = LayoutItem::Kind::Rectangle;
-                    break;
-                case ElementKind::Image:
-                    item.kind = LayoutItem::Kind::Image;
-                    item.image = el.image;
-                    break;
-                default:
-                    item.kind = LayoutItem::Kind::Text;
-                    item.text = text;
-            }
+            const std::optional<QString> text = shownText(el);
+            if (!text)
+                continue;
+            LayoutItem item = itemOf(el, *text);
             if (el.wordWrap && isTextKind(el.kind)) {
-                const double needed = ReportTextMetrics::wrappedHeight(text, el.font, el.width);
+                const double needed = ReportTextMetrics::wrappedHeight(*text, el.font, el.width);
                 if (needed > el.height) {
                     item.rect.setHeight(needed);
                     b.height = std::max(b.height, el.y + needed);
                 }
             }
-            if (el.kind == ElementKind::PageNumber) {
+            if (el.kind == ElementKind::PageNumber)
                 b.pageNumbers.emplace_back(b.items.size(), item.text);
-            }
             b.items.push_back(std::move(item));
             sources.push_back(&el);
         }
-        if (b.height > band.height + kTolerance) {
-            for (std::size_t i = 0; i < b.items.size(); ++i) {
-                const ReportElement& el = *sources[i];
-                if (el.y + el.height < band.height - kTolerance) {
-                    continue;
-                }
-                LayoutItem& item = b.items[i];
-                if (el.kind == ElementKind::Line && el.height == 0) {
-                    item.rect.moveTop(b.height);
-                } else if (el.kind != ElementKind::Line || el.width == 0) {
-                    item.rect.setHeight(b.height - el.y);
-                }
-            }
-        }
+        if (b.height > band.height + kTolerance)
+            stretchToBottom(b, sources, band.height);
         return b;
+    }
+
+    // The band's BeforePrint event: false when it hides the band.
+    bool bandShows(const ReportBand& band)
+    {
+        if (band.beforePrint.isEmpty() || !engine_.events_)
+            return true;
+        ReportEventScope scope;
+        scope.target = band.name;
+        scope.data = this;
+        engine_.events_->run(band.beforePrint, scope);
+        return scope.visible;
+    }
+
+    // The element's text after its own BeforePrint event; nullopt when the
+    // event hides it.
+    std::optional<QString> shownText(const ReportElement& el)
+    {
+        const QString pipeline = el.pipeline.isEmpty() ? bandPipeline_ : el.pipeline;
+        ReportEventScope scope;
+        scope.target = el.name;
+        scope.data = this;
+        QString text = content(el, pipeline, scope);
+        if (el.beforePrint.isEmpty() || !engine_.events_)
+            return text;
+        scope.text = text;
+        engine_.events_->run(el.beforePrint, scope);
+        if (!scope.visible)
+            return std::nullopt;
+        return scope.text;
+    }
+
+    static LayoutItem itemOf(const ReportElement& el, const QString& text)
+    {
+        LayoutItem item;
+        item.rect = QRectF(el.x, el.y, el.width, el.height);
+        item.font = el.font;
+        item.align = el.align;
+        item.valign = el.valign;
+        item.wordWrap = el.wordWrap;
+        item.borders = el.borders;
+        item.lineWidth = el.lineWidth;
+        item.sourceName = el.name;
+        switch (el.kind) {
+            case ElementKind::Line:
+                item.kind = LayoutItem::Kind::Line;
+                break;
+            case ElementKind::Rectangle:
+                item.kind = LayoutItem::Kind::Rectangle;
+                break;
+            case ElementKind::Image:
+                item.kind = LayoutItem::Kind::Image;
+                item.image = el.image;
+                break;
+            default:
+                item.kind = LayoutItem::Kind::Text;
+                item.text = text;
+        }
+        return item;
+    }
+
+    // A band grown past its designed height: the elements that reached its
+    // designed bottom reach the new one (a horizontal line at the bottom
+    // moves down, boxes and vertical lines grow).
+    static void stretchToBottom(BuiltBand& b, const std::vector<const ReportElement*>& sources,
+                                double designedHeight)
+    {
+        for (std::size_t i = 0; i < b.items.size(); ++i) {
+            const ReportElement& el = *sources[i];
+            if (el.y + el.height < designedHeight - kTolerance)
+                continue;
+            LayoutItem& item = b.items[i];
+            if (el.kind == ElementKind::Line && el.height == 0)
+                item.rect.moveTop(b.height);
+            else if (el.kind != ElementKind::Line || el.width == 0)
+                item.rect.setHeight(b.height - el.y);
+        }
     }
 
     const ReportLayoutEngine& engine_;

@@ -45,27 +45,6 @@ void printRows(RecordSet& rows)
     }
 }
 
-std::string takeOption(Args& args, const std::string& name)
-{
-    const auto it = std::find(args.begin(), args.end(), "--" + name);
-    if (it == args.end())
-        return {};
-    if (it + 1 == args.end())
-        throw std::runtime_error("--" + name + " needs a value");
-    std::string value = *(it + 1);
-    args.erase(it, it + 2);
-    return value;
-}
-
-bool takeFlag(Args& args, const std::string& name)
-{
-    const auto it = std::find(args.begin(), args.end(), "--" + name);
-    if (it == args.end())
-        return false;
-    args.erase(it);
-    return true;
-}
-
 MysqlParams connectionFromSettings(Args& args)
 {
     const Settings settings(Settings::defaultFilePath());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AdminCommand.h"
+#include "CommandLine.h"
 
 #include "core/db/MysqlSession.h"
 
@@ -29,11 +30,6 @@ MysqlParams connectionFromSettings(Args& args);
 // field names, then one line per row, fields separated by tabs, with tabs,
 // line breaks and backslashes escaped and NULL for a null value.
 void printRows(RecordSet& rows);
-
-// Takes "--NAME VALUE" out of args; empty when absent.
-std::string takeOption(Args& args, const std::string& name);
-// Takes "--NAME" out of args; true when present.
-bool takeFlag(Args& args, const std::string& name);
 
 // The schema/ folder: ORVANE_SCHEMA_DIR, else the source tree the program
 // was built from, else /usr/share/orvane/schema.

@@ -40,32 +40,21 @@ private:
 
 }  // namespace
 
-int runSql(const Args& args)
+int runSql(const Args& given)
 {
-    std::optional<QString> statement;
-    std::optional<QString> saveTo;
+    Args args = given;
     SqlParams params;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        if ((args[i] == "--param" || args[i] == "--save") && i + 1 >= args.size())
-            throw std::invalid_argument(args[i] + " needs a value");
-        if (args[i] == "--param")
-            params << argText(args[++i]);
-        else if (args[i] == "--save")
-            saveTo = argText(args[++i]);
-        else if (!statement)
-            statement = argText(args[i]);
-        else
-            throw std::invalid_argument("usage: sql STATEMENT [--param VALUE]... [--save FILE]");
-    }
-    if (!statement)
-        throw std::invalid_argument("usage: sql STATEMENT [--param VALUE]... [--save FILE]");
+    for (const QString& value : takeOptions(args, "param"))
+        params << value;
+    const QString saveTo = argText(takeOption(args, "save"));
+    expectPositional(args, 1);
 
     Database db;
-    RecordSet rs = db.source().getDataSet(*statement, params);
+    RecordSet rs = db.source().getDataSet(argText(args[0]), params);
     if (!rs.hasFields())
         return 0;
-    if (saveTo)
-        RecordSetFile::save(rs, *saveTo);
+    if (!saveTo.isEmpty())
+        RecordSetFile::save(rs, saveTo);
     else
         printRows(rs);
     return 0;
@@ -73,8 +62,7 @@ int runSql(const Args& args)
 
 int runSerial(const Args& args)
 {
-    if (args.size() != 1)
-        throw std::invalid_argument("usage: serial NAME");
+    expectPositional(args, 1);
     Database db;
     std::cout << db.source().serialNumber(argText(args[0])) << '\n';
     return 0;
@@ -82,8 +70,7 @@ int runSerial(const Args& args)
 
 int runPeekSerial(const Args& args)
 {
-    if (args.size() != 1)
-        throw std::invalid_argument("usage: peek-serial NAME");
+    expectPositional(args, 1);
     Database db;
     std::cout << db.source().peekSerialNumber(argText(args[0])) << '\n';
     return 0;
@@ -91,8 +78,7 @@ int runPeekSerial(const Args& args)
 
 int runAccess(const Args& args)
 {
-    if (args.size() != 2)
-        throw std::invalid_argument("usage: access LOGIN RIGHT");
+    expectPositional(args, 2);
     Database db;
     SessionState state;
     state.currentLoginName = argText(args[0]);

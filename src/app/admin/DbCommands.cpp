@@ -17,8 +17,7 @@ namespace {
 int createDatabase(Args args)
 {
     MysqlParams params = connectionFromSettings(args);
-    if (args.size() != 1)
-        throw std::runtime_error("usage: db create NAME");
+    expectPositional(args, 1);
     const QString name = QString::fromStdString(args[0]);
     if (name.isEmpty() || name.contains(u'`'))
         throw std::runtime_error("not a database name: " + args[0]);
@@ -39,8 +38,7 @@ int applySchema(Args args)
     const bool hisFixture = takeFlag(args, "his-fixture");
     const bool dataCentre = takeFlag(args, "data-centre");
     const bool portal = takeFlag(args, "portal");
-    if (!args.empty())
-        throw std::runtime_error("unexpected argument: " + args[0]);
+    expectPositional(args, 0);
     MysqlSession session;
     session.open(params);
     const auto files = schemaFiles(schemaDir(), SchemaSelection{hisFixture, dataCentre, portal});
@@ -54,26 +52,22 @@ int applySchema(Args args)
 int runDb(const Args& args)
 {
     if (args.empty())
-        throw std::runtime_error("usage: db create NAME | db apply-schema [--his-fixture] [--db NAME]");
+        throw UsageError();
     const Args rest(args.begin() + 1, args.end());
     if (args[0] == "create")
         return createDatabase(rest);
     if (args[0] == "apply-schema")
         return applySchema(rest);
-    throw std::runtime_error("unknown db command: " + args[0]);
+    throw UsageError("unknown db command: " + args[0]);
 }
 
 int runVerifyLedger(const Args& input)
 {
     Args args = input;
     const MysqlParams params = connectionFromSettings(args);
-    const std::string storeText = takeOption(args, "store");
+    const std::optional<qint64> store = takeWholeNumber(args, "store");
     const std::string card = takeOption(args, "card");
-    if (!args.empty())
-        throw std::runtime_error("unexpected argument: " + args[0]);
-    std::optional<qint64> store;
-    if (!storeText.empty())
-        store = std::stoll(storeText);
+    expectPositional(args, 0);
 
     MysqlSession session;
     session.open(params);
@@ -84,13 +78,13 @@ int runVerifyLedger(const Args& input)
     if (card.empty() || card == "sub" || card == "online") {
         // Only the online card has receipt lines: local sub-stock receipts
         // write none. That tells which lot identity the card uses.
-        const bool online = card == "online" ||
-                            (card.empty() && source.sqlInteger("select count(*) from ds_substockcard "
-                                                               "where inv_type=\"IN\"") > 0);
+        const bool online =
+            card == "online" || (card.empty() && source.sqlInteger("select count(*) from ds_substockcard "
+                                                                   "where inv_type=\"IN\"") > 0);
         books.push_back(online ? &CardBook::onlineSubStock() : &CardBook::subStock());
     }
     if (books.empty())
-        throw std::runtime_error("--card is main, sub or online");
+        throw UsageError("--card is main, sub or online");
 
     int damaged = 0;
     int explained = 0;

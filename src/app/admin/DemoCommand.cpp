@@ -1,7 +1,7 @@
 #include "DemoCommand.h"
 
 #include "AdminDatabase.h"
-#include "DemoData.h"
+#include "demodata/DemoData.h"
 
 #include "core/source/LocalSource.h"
 
@@ -21,7 +21,8 @@ QString environment(const char* name)
     return QString::fromUtf8(value);
 }
 
-void fill(const MysqlParams& server, const std::string& database, const std::function<void(DataSource&)>& step)
+void fill(const MysqlParams& server, const std::string& database,
+          const std::function<void(DataSource&)>& step)
 {
     MysqlParams params = server;
     params.database = QString::fromStdString(database);
@@ -40,25 +41,25 @@ int runDemoData(const Args& input)
     const std::string hospital = takeOption(args, "hospital");
     const std::string unit = takeOption(args, "unit");
     const std::string portal = takeOption(args, "portal");
-    const std::string scale = takeOption(args, "scale");
-    const std::string dwPort = takeOption(args, "dw-port");
+    const std::optional<qint64> scale = takeWholeNumber(args, "scale");
+    const std::optional<qint64> dwPort = takeWholeNumber(args, "dw-port");
     const std::string netUser = takeOption(args, "net-user");
-    if (!args.empty() || hospital.empty() || unit.empty())
-        throw std::runtime_error("usage: demo-data --hospital DB --unit DB [--portal DB] [--scale N] [--dw-port P] "
-                                 "[--net-user PREFIX]");
+    expectPositional(args, 0);
+    if (hospital.empty() || unit.empty())
+        throw UsageError("--hospital and --unit are needed");
 
-    DemoOptions options;
-    options.scale = scale.empty() ? 0 : std::stoi(scale);
+    demo::DemoOptions options;
+    options.scale = int(scale.value_or(0));
     options.userPassword = environment("ORVANE_DEMO_PASSWORD");
-    options.dwPort = dwPort.empty() ? 8080 : std::stoi(dwPort);
+    options.dwPort = int(dwPort.value_or(8080));
     options.netUser = netUser.empty() ? QStringLiteral("pcu") : QString::fromStdString(netUser);
-    DemoData demo(options);
+    demo::DemoData demo(options);
 
     fill(server, hospital, [&](DataSource& dw) { demo.fillHospital(dw); });
     fill(server, unit, [&](DataSource& his) { demo.fillUnit(his); });
     if (!portal.empty()) {
         options.netPassword = environment("ORVANE_DEMO_NET_PASSWORD");
-        DemoData withPassword(options);
+        demo::DemoData withPassword(options);
         fill(server, portal, [&](DataSource& db) { withPassword.fillPortal(db); });
     }
     std::cout << "demo data written to " << hospital << " and " << unit << '\n';

@@ -56,13 +56,13 @@ DwEndpoint lookedUpEndpoint(DataSource& local)
 std::optional<DwEndpoint> endpointFromOptions(Args& args)
 {
     const std::string host = takeOption(args, "dw-host");
-    const std::string port = takeOption(args, "dw-port");
+    const std::optional<qint64> port = takeWholeNumber(args, "dw-port");
     const std::string user = takeOption(args, "dw-user");
     if (host.empty())
         return std::nullopt;
-    if (port.empty() || user.empty())
-        throw std::invalid_argument("--dw-host needs --dw-port and --dw-user");
-    return DwEndpoint{argText(host), std::stoi(port), argText(user), askPassword(), {}};
+    if (!port || user.empty())
+        throw UsageError("--dw-host needs --dw-port and --dw-user");
+    return DwEndpoint{argText(host), int(*port), argText(user), askPassword(), {}};
 }
 
 // The endpoint of the options, or of the lookup; the options are taken out of args.
@@ -97,20 +97,12 @@ int runDwSql(const Args& given)
 {
     Args args = given;
     DwEndpoint endpoint = endpointFor(args);
-    std::optional<QString> statement;
     SqlParams params;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--param" && i + 1 < args.size())
-            params << argText(args[++i]);
-        else if (!statement && args[i].rfind("--", 0) != 0)
-            statement = argText(args[i]);
-        else
-            throw std::invalid_argument("usage: dw-sql STATEMENT [--param V]...");
-    }
-    if (!statement)
-        throw std::invalid_argument("usage: dw-sql STATEMENT [--param V]...");
+    for (const QString& value : takeOptions(args, "param"))
+        params << value;
+    expectPositional(args, 1);
     DwSource dw(endpoint);
-    RecordSet rows = dw.getDataSet(*statement, params);
+    RecordSet rows = dw.getDataSet(argText(args[0]), params);
     if (!rows.hasFields())
         return 0;
     printRows(rows);
@@ -121,8 +113,7 @@ int runDwSerial(const Args& given)
 {
     Args args = given;
     DwEndpoint endpoint = endpointFor(args);
-    if (args.size() != 1)
-        throw std::invalid_argument("usage: dw-serial NAME");
+    expectPositional(args, 1);
     DwSource dw(endpoint);
     std::cout << dw.serialNumber(argText(args[0])) << '\n';
     return 0;

@@ -24,8 +24,6 @@ namespace orvane::admin {
 
 namespace {
 
-const char* const kReportUsage = "usage: report NAME [--value V]... --pdf OUT.pdf [--dw] [--db NAME]";
-
 // Text layout needs the GUI side of Qt; without a display it works offscreen.
 std::unique_ptr<QGuiApplication> guiApplication()
 {
@@ -48,26 +46,14 @@ int runReport(const Args& input)
 {
     Args args = input;
     CommandSources sources(args);
-    QString name;
-    QString pdf;
-    QStringList values;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        if ((args[i] == "--value" || args[i] == "--pdf") && i + 1 >= args.size()) {
-            throw std::invalid_argument(args[i] + " needs a value");
-        }
-        if (args[i] == "--value") {
-            values << argText(args[++i]);
-        } else if (args[i] == "--pdf") {
-            pdf = argText(args[++i]);
-        } else if (name.isEmpty() && args[i].rfind("--", 0) != 0) {
-            name = argText(args[i]);
-        } else {
-            throw std::invalid_argument(kReportUsage);
-        }
-    }
-    if (name.isEmpty() || pdf.isEmpty() || values.size() > 10) {
-        throw std::invalid_argument(std::string(kReportUsage) + " (at most ten values)");
-    }
+    const QStringList values = takeOptions(args, "value");
+    const QString pdf = argText(takeOption(args, "pdf"));
+    expectPositional(args, 1);
+    const QString name = argText(args[0]);
+    if (pdf.isEmpty())
+        throw UsageError("--pdf is needed");
+    if (values.size() > 10)
+        throw UsageError("at most ten values");
     const auto app = guiApplication();
     ConsoleUiServices ui;
     reports::PdfReportOutput output(pdf);
@@ -96,9 +82,8 @@ int runReportLoad(const Args& input)
 {
     Args args = input;
     const MysqlParams connection = connectionFromSettings(args);
-    if (args.empty()) {
-        throw std::invalid_argument("usage: report-load FILE|FOLDER... [--db NAME]");
-    }
+    if (args.empty())
+        throw UsageError();
     std::vector<reports::StoredReport> loaded;
     for (const std::string& arg : args) {
         const QFileInfo info(argText(arg));

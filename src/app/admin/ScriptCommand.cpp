@@ -39,8 +39,7 @@ int runScript(const Args& given)
 {
     Args args = given;
     CommandSources sources(args);
-    if (args.size() != 1 || args[0].rfind("--", 0) == 0)
-        throw std::invalid_argument("usage: script FILE [--dw] [--db NAME]");
+    expectPositional(args, 1);
     const std::string file = args[0];
     const QString program = readProgram(file);
 

@@ -21,13 +21,6 @@ namespace orvane::admin {
 
 namespace {
 
-// Splits off the flag --secret; what remains are the positional arguments.
-bool takeSecretFlag(Args& args)
-{
-    const auto removed = std::erase(args, std::string("--secret"));
-    return removed > 0;
-}
-
 StoredPasswordCipher cipher()
 {
     const DeploymentSettings deployment = DeploymentSettings::load();
@@ -78,7 +71,7 @@ std::string textOrStdin(const std::string& arg)
 int runSettings(const Args& given)
 {
     Args args = given;
-    const bool secret = takeSecretFlag(args);
+    const bool secret = takeFlag(args, "secret");
     Settings settings(Settings::defaultFilePath());
     if (args.size() == 3 && args[0] == "get") {
         const QString stored = settings.value(argText(args[1]), argText(args[2]));
@@ -99,22 +92,19 @@ int runSettings(const Args& given)
             settings.setValue(argText(args[1]), argText(args[2]), argText(args[3]));
         return 0;
     }
-    throw std::invalid_argument(
-        "usage: settings get SECTION KEY [--secret] | settings set SECTION KEY VALUE|- [--secret]");
+    throw UsageError();
 }
 
 int runEncipher(const Args& args)
 {
-    if (args.size() != 1)
-        throw std::invalid_argument("usage: encipher TEXT|-");
+    expectPositional(args, 1);
     std::cout << cipher().encipher(argText(textOrStdin(args[0]))).toStdString() << '\n';
     return 0;
 }
 
 int runDecipher(const Args& args)
 {
-    if (args.size() != 1)
-        throw std::invalid_argument("usage: decipher TEXT");
+    expectPositional(args, 1);
     const auto plain = cipher().decipher(argText(args[0]));
     if (!plain)
         throw std::runtime_error("the value cannot be deciphered with this key phrase");
@@ -124,8 +114,7 @@ int runDecipher(const Args& args)
 
 int runToolPasscode(const Args& args)
 {
-    if (!args.empty())
-        throw std::invalid_argument("usage: tool-passcode   (the new passcode is read from standard input)");
+    expectPositional(args, 0);
     DeploymentSettings deployment = DeploymentSettings::load();
     deployment.setToolPasscode(argText(readSecretLine("new tool passcode: ")));
     std::cerr << "tool passcode hash written to " << deployment.filePath().toStdString() << '\n';

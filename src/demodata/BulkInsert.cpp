@@ -1,10 +1,11 @@
-#include "BulkInsert.h"
+#include "demodata/BulkInsert.h"
 
 #include <stdexcept>
 
-namespace orvane::admin {
+namespace orvane::demo {
 
-BulkInsert::BulkInsert(DataSource& source, const QString& table, const QStringList& columns, int rowsPerStatement)
+BulkInsert::BulkInsert(DataSource& source, const QString& table, const QStringList& columns,
+                       int rowsPerStatement)
     : source_(source),
       head_(QStringLiteral("insert into %1 (%2) values ").arg(table, columns.join(u','))),
       columnCount_(int(columns.size())),
@@ -48,4 +49,4 @@ void BulkInsert::flush()
     source_.getDataSet(head_ + rows.join(u','), values);
 }
 
-}  // namespace orvane::admin
+}  // namespace orvane::demo

@@ -1,7 +1,7 @@
-#include "DemoData.h"
+#include "demodata/DemoData.h"
 
-#include "BulkInsert.h"
-#include "DemoCatalog.h"
+#include "demodata/BulkInsert.h"
+#include "demodata/DemoCatalog.h"
 
 #include "core/util/ThaiCalendar.h"
 #include "stock/StockCardPosting.h"
@@ -12,7 +12,7 @@
 #include <cmath>
 #include <random>
 
-namespace orvane::admin {
+namespace orvane::demo {
 
 namespace {
 
@@ -47,7 +47,7 @@ QDate dayOf(const QDate& month, int day, const QDate& today)
 
 DemoData::DemoData(DemoOptions options) : options_(std::move(options)), months_(options_.scale > 0 ? 24 : 4)
 {
-    for (const demo::Item& item : demo::kItems) {
+    for (const catalog::Item& item : catalog::kItems) {
         items_.push_back({QString::fromUtf8(item.icode), QString::fromUtf8(item.name),
                           QString::fromUtf8(item.strength), QString::fromUtf8(item.units),
                           QString::fromUtf8(item.dosageform), QString::fromUtf8(item.mainUnit),
@@ -56,7 +56,7 @@ DemoData::DemoData(DemoOptions options) : options_(std::move(options)), months_(
     std::mt19937 rng(kSeed);
     const int generated = options_.scale * 500;
     for (int i = 0; i < generated; ++i) {
-        const demo::Item& base = demo::kItems[i % std::size(demo::kItems)];
+        const catalog::Item& base = catalog::kItems[i % std::size(catalog::kItems)];
         ItemRow row{QStringLiteral("5%1").arg(i, 6, 10, QLatin1Char('0')),
                     QString::fromUtf8(base.name) + QStringLiteral(" (ชุดทดสอบ %1)").arg(i + 1),
                     QString::fromUtf8(base.strength),
@@ -97,12 +97,12 @@ DemoData::DemoData(DemoOptions options) : options_(std::move(options)), months_(
 void DemoData::fillReference(DataSource& dw)
 {
     dw.getDataSet("insert into opdconfig (hospitalcode, hospitalname) values (?, ?)",
-                  {QString::fromUtf8(demo::kHospitalCode), QString::fromUtf8(demo::kHospitalName)});
+                  {QString::fromUtf8(catalog::kHospitalCode), QString::fromUtf8(catalog::kHospitalName)});
     {
         BulkInsert hosp(dw, "hospcode", {"hospcode", "hosptype", "name"});
-        hosp.add({QString::fromUtf8(demo::kHospitalCode), "โรงพยาบาลชุมชน",
-                  QString::fromUtf8(demo::kHospitalName)});
-        for (const demo::Unit& unit : demo::kUnits)
+        hosp.add({QString::fromUtf8(catalog::kHospitalCode), "โรงพยาบาลชุมชน",
+                  QString::fromUtf8(catalog::kHospitalName)});
+        for (const catalog::Unit& unit : catalog::kUnits)
             hosp.add({QString::fromUtf8(unit.code), "รพ.สต.",
                       QString::fromUtf8(unit.name).remove(QStringLiteral("รพ.สต."))});
     }
@@ -111,7 +111,7 @@ void DemoData::fillReference(DataSource& dw)
     {
         BulkInsert departments(dw, "stock_department",
                                {"department_id", "department_name", "status_active", "oldcode"});
-        for (const demo::Unit& unit : demo::kUnits)
+        for (const catalog::Unit& unit : catalog::kUnits)
             departments.add(
                 {unit.departmentId, QString::fromUtf8(unit.name), "Y", QString::fromUtf8(unit.code)});
         departments.add({21, "ห้องจ่ายยาผู้ป่วยนอก", "Y", QVariant()});
@@ -157,9 +157,9 @@ void DemoData::fillReference(DataSource& dw)
         const QString type = !item.drug                                               ? "03"
                              : (item.dosageform == "TAB" || item.dosageform == "CAP") ? "01"
                                                                                       : "02";
-        mainProducts.add({item.icode, demo::kMainStore, item.name, item.strength, item.units, dosage, "Y",
+        mainProducts.add({item.icode, catalog::kMainStore, item.name, item.strength, item.units, dosage, "Y",
                           item.cost * 1.07, item.cost * 1.07, type, "ED", "HOSxP", "Y"});
-        for (const demo::Unit& unit : demo::kUnits) {
+        for (const catalog::Unit& unit : catalog::kUnits) {
             const int minimum = item.dailyUse * 10;
             subProducts.add({item.icode, unit.departmentId, item.name, item.strength, item.units, dosage, "Y",
                              item.cost * 1.07, minimum, minimum * 4, "HOSxP_PCU", "Y", item.units, item.icode,
@@ -176,7 +176,7 @@ void DemoData::receiveIntoMainStore(DataSource& dw, const QDate& date, int round
     dw.getDataSet(
         "insert into ds_stockin (ds_stockin_id, ds_stockin_date, warehouse_id, ds_doc_no, ds_vender_id, "
         "vat, in_type, input_date, staff) values (?, ?, ?, ?, ?, 7, \"NORMAL\", ?, ?)",
-        {stockinId, at(date, 10), demo::kMainStore,
+        {stockinId, at(date, 10), catalog::kMainStore,
          QStringLiteral("INV%1-%2").arg(date.toString("yyMM")).arg(round), 1 + round % 3, at(date, 10, 30),
          kStaff});
 
@@ -203,7 +203,7 @@ void DemoData::receiveIntoMainStore(DataSource& dw, const QDate& date, int round
 
         CardMovement m;
         m.kind = CardMovement::Kind::Receipt;
-        m.store = demo::kMainStore;
+        m.store = catalog::kMainStore;
         m.icode = item.icode;
         m.lotId = m.documentLineId = lineIds[i];
         m.lotNo = lotNo;
@@ -268,7 +268,7 @@ void DemoData::issueToUnit(DataSource& dw, int departmentId, const QDate& date, 
             "insert into ds_subrequisition (ds_subrequisition_id, ds_doc_no, ds_subrequisition_date, "
             "ds_use_date, department_id, warehouse_id, staff, approve_yn, accept_yn) "
             "values (?, ?, ?, ?, ?, ?, ?, \"Y\", \"Y\")",
-            {reqId, reqNo, at(date.addDays(-2), 9), date.addDays(3), departmentId, demo::kMainStore,
+            {reqId, reqNo, at(date.addDays(-2), 9), date.addDays(3), departmentId, catalog::kMainStore,
              "somsri"});
         BulkInsert reqLines(dw, "ds_subrequisition_detail",
                             {"ds_subrequisition_detail_id", "ds_subrequisition_id", "icode", "product_name",
@@ -282,7 +282,7 @@ void DemoData::issueToUnit(DataSource& dw, int departmentId, const QDate& date, 
     dw.getDataSet(
         "insert into ds_stockout (ds_stockout_id, ds_doc_no, ds_stockout_date, warehouse_id, "
         "stock_department_id, input_date, staff, ds_subrequisition_id) values (?, ?, ?, ?, ?, ?, ?, ?)",
-        {stockoutId, docNo, issued, demo::kMainStore, departmentId, issued, kStaff, requisition});
+        {stockoutId, docNo, issued, catalog::kMainStore, departmentId, issued, kStaff, requisition});
 
     StockCardPosting posting(dw, CardBook::mainStock());
     {
@@ -294,7 +294,7 @@ void DemoData::issueToUnit(DataSource& dw, int departmentId, const QDate& date, 
                         l.lot->inPrice, "Y"});
             CardMovement m;
             m.kind = CardMovement::Kind::Issue;
-            m.store = demo::kMainStore;
+            m.store = catalog::kMainStore;
             m.icode = l.lot->icode;
             m.lotId = l.lot->id;
             m.lotNo = l.lot->lotNo;
@@ -317,8 +317,8 @@ void DemoData::issueToUnit(DataSource& dw, int departmentId, const QDate& date, 
         "warehouse_id, "
         "ds_substockin_date, input_date, ds_substockin_type_code, staff) values (?, ?, ?, ?, ?, ?, ?, "
         "\"00\", ?)",
-        {substockinId, stockoutId, docNo, departmentId, demo::kMainStore, at(arrival, 9), at(arrival, 9, 15),
-         "somsri"});
+        {substockinId, stockoutId, docNo, departmentId, catalog::kMainStore, at(arrival, 9),
+         at(arrival, 9, 15), "somsri"});
     StockCardPosting unitCard(dw, CardBook::onlineSubStock());
     {
         BulkInsert detail(dw, "ds_substockin_detail",
@@ -442,28 +442,28 @@ void DemoData::fillHospital(DataSource& dw)
         const QDate month = first.addMonths(m);
         if (m % 3 == 0 || m == months_ - 2)
             receiveIntoMainStore(dw, dayOf(month, 3, options_.today), round++);
-        for (const demo::Unit& unit : demo::kUnits) {
+        for (const catalog::Unit& unit : catalog::kUnits) {
             // The other units joined two months ago.
-            if (unit.departmentId != demo::kUnits[0].departmentId && m < months_ - 2)
+            if (unit.departmentId != catalog::kUnits[0].departmentId && m < months_ - 2)
                 continue;
             const bool current = month == thisMonth;
             issueToUnit(dw, unit.departmentId, dayOf(month, 8, options_.today), !current, round++);
         }
         if (month < thisMonth.addMonths(-1) || (month < thisMonth && options_.today.day() > 5))
-            summarise(dw, demo::kUnits[0].departmentId, month);
+            summarise(dw, catalog::kUnits[0].departmentId, month);
     }
 }
 
 void DemoData::fillUnit(DataSource& his)
 {
-    const demo::Unit& unit = demo::kUnits[0];
+    const catalog::Unit& unit = catalog::kUnits[0];
     his.getDataSet("insert into opdconfig (hospitalcode, hospitalname) values (?, ?)",
                    {QString::fromUtf8(unit.code), QString::fromUtf8(unit.name)});
     {
         BulkInsert hosp(his, "hospcode", {"hospcode", "hosptype", "name"});
-        hosp.add({QString::fromUtf8(demo::kHospitalCode), "โรงพยาบาลชุมชน",
-                  QString::fromUtf8(demo::kHospitalName)});
-        for (const demo::Unit& u : demo::kUnits)
+        hosp.add({QString::fromUtf8(catalog::kHospitalCode), "โรงพยาบาลชุมชน",
+                  QString::fromUtf8(catalog::kHospitalName)});
+        for (const catalog::Unit& u : catalog::kUnits)
             hosp.add({QString::fromUtf8(u.code), "รพ.สต.",
                       QString::fromUtf8(u.name).remove(QStringLiteral("รพ.สต."))});
     }
@@ -497,10 +497,10 @@ void DemoData::fillUnit(DataSource& his)
         std::mt19937 rng(kSeed);
         BulkInsert patients(his, "patient", {"hn", "pname", "fname", "lname", "sex", "birthday"});
         for (const QString& hn : hns_) {
-            const int prefix = int(rng() % std::size(demo::kPrefixes));
-            patients.add({hn, QString::fromUtf8(demo::kPrefixes[prefix]),
-                          QString::fromUtf8(demo::kFirstNames[rng() % std::size(demo::kFirstNames)]),
-                          QString::fromUtf8(demo::kLastNames[rng() % std::size(demo::kLastNames)]),
+            const int prefix = int(rng() % std::size(catalog::kPrefixes));
+            patients.add({hn, QString::fromUtf8(catalog::kPrefixes[prefix]),
+                          QString::fromUtf8(catalog::kFirstNames[rng() % std::size(catalog::kFirstNames)]),
+                          QString::fromUtf8(catalog::kLastNames[rng() % std::size(catalog::kLastNames)]),
                           (prefix == 0 || prefix == 3) ? "1" : "2",
                           QDate(1940 + int(rng() % 80), 1 + int(rng() % 12), 1 + int(rng() % 28))});
         }
@@ -523,9 +523,9 @@ void DemoData::fillUnit(DataSource& his)
 void DemoData::fillPortal(DataSource& portal)
 {
     BulkInsert hosts(portal, "hospital_host", {"hospcode", "host", "port", "net_user", "net_password"});
-    for (const demo::Unit& unit : demo::kUnits)
+    for (const catalog::Unit& unit : catalog::kUnits)
         hosts.add({QString::fromUtf8(unit.code), options_.dwHost, options_.dwPort,
                    options_.netUser + QString::fromUtf8(unit.code), options_.netPassword});
 }
 
-}  // namespace orvane::admin
+}  // namespace orvane::demo

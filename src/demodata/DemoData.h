@@ -7,7 +7,7 @@
 #include <map>
 #include <vector>
 
-namespace orvane::admin {
+namespace orvane::demo {
 
 struct DemoOptions {
     int scale = 0;  // 0: the hand-made demo; N: a large generated data set (N x 500 items, 24 months)
@@ -82,4 +82,4 @@ private:
     int months_;
 };
 
-}  // namespace orvane::admin
+}  // namespace orvane::demo

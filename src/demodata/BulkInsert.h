@@ -2,14 +2,15 @@
 
 #include "core/source/DataSource.h"
 
-namespace orvane::admin {
+namespace orvane::demo {
 
 // Inserts many rows with multi-row INSERT statements of bound values, a few
 // hundred rows per statement. Flushes on destruction; call flush() to see
 // errors before that.
 class BulkInsert {
 public:
-    BulkInsert(DataSource& source, const QString& table, const QStringList& columns, int rowsPerStatement = 400);
+    BulkInsert(DataSource& source, const QString& table, const QStringList& columns,
+               int rowsPerStatement = 400);
     ~BulkInsert();
     BulkInsert(const BulkInsert&) = delete;
     BulkInsert& operator=(const BulkInsert&) = delete;
@@ -27,4 +28,4 @@ private:
     SqlParams pending_;
 };
 
-}  // namespace orvane::admin
+}  // namespace orvane::demo

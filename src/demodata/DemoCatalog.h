@@ -1,19 +1,19 @@
 #pragma once
 
-namespace orvane::admin::demo {
+namespace orvane::demo::catalog {
 
 // The items of the demo: what a primary care unit keeps on its shelves.
 struct Item {
     const char* icode;
     const char* name;
     const char* strength;
-    const char* units;       // the sub unit dispensed
+    const char* units;  // the sub unit dispensed
     const char* dosageform;
-    const char* mainUnit;    // the unit the hospital buys in
+    const char* mainUnit;  // the unit the hospital buys in
     int perMainUnit;
-    double cost;             // baht per sub unit, before VAT
+    double cost;  // baht per sub unit, before VAT
     bool drug;
-    int dailyUse;            // sub units a unit dispenses on a usual day
+    int dailyUse;  // sub units a unit dispenses on a usual day
 };
 
 inline constexpr Item kItems[] = {
@@ -47,7 +47,7 @@ inline constexpr Item kItems[] = {
 
 struct Unit {
     int departmentId;
-    const char* code;   // the unit's hospital code, stock_department.oldcode
+    const char* code;  // the unit's hospital code, stock_department.oldcode
     const char* name;
 };
 
@@ -68,10 +68,10 @@ struct Person {
 };
 
 inline constexpr const char* kPrefixes[] = {"นาย", "นาง", "นางสาว", "ด.ช.", "ด.ญ."};
-inline constexpr const char* kFirstNames[] = {"สมชาย", "สมศรี", "บุญมี", "มาลี", "ประเสริฐ", "วิไล",
-                                              "สุรชัย", "จันทร์เพ็ญ", "ทองดี", "บัวผัน", "ชาญวิทย์", "นงลักษณ์",
-                                              "อำนาจ", "ประไพ", "สมบัติ", "ลำดวน"};
-inline constexpr const char* kLastNames[] = {"ใจดี", "ศรีสุข", "บุญเรือง", "แก้วมณี", "พรหมมา", "ทองคำ",
-                                             "สายสุวรรณ", "คำแก้ว", "มีสุข", "ภูมิใจ", "วงศ์ไทย", "จันทร์หอม"};
+inline constexpr const char* kFirstNames[] = {"สมชาย", "สมศรี",    "บุญมี",  "มาลี",  "ประเสริฐ", "วิไล",
+                                              "สุรชัย",  "จันทร์เพ็ญ", "ทองดี", "บัวผัน", "ชาญวิทย์",  "นงลักษณ์",
+                                              "อำนาจ", "ประไพ",   "สมบัติ", "ลำดวน"};
+inline constexpr const char* kLastNames[] = {"ใจดี",      "ศรีสุข",  "บุญเรือง", "แก้วมณี", "พรหมมา", "ทองคำ",
+                                             "สายสุวรรณ", "คำแก้ว", "มีสุข",    "ภูมิใจ",  "วงศ์ไทย", "จันทร์หอม"};
 
-}  // namespace orvane::admin::demo
+}  // namespace orvane::demo::catalog
