@@ -5,6 +5,7 @@
 #include "core/script/Interpreter.h"
 #include "core/script/ScriptError.h"
 #include "core/script/ScriptHost.h"
+#include "core/scripthost/HostError.h"
 
 #include <gtest/gtest.h>
 
@@ -83,10 +84,11 @@ TEST(ScriptHost, registeredFunctionsMatchWithoutLetterCaseAndCheckTheirArguments
 TEST(ScriptHost, hostErrorsReachTheProgramWithTheDatabaseMessage)
 {
     HostedInterpreter h;
-    h.interpreter.registerFunction({QStringLiteral("datarequest"), 1, 1, [](std::vector<Value>&) -> Value {
-                                        throw DatabaseError(QStringLiteral("Table 'x.nosuch' doesn't exist"),
-                                                            1146);
-                                    }});
+    // The interpreter knows no database: the host raises its faults as HostError.
+    h.interpreter.registerFunction(orvane::asHostFunction(
+        {QStringLiteral("datarequest"), 1, 1, [](std::vector<Value>&) -> Value {
+             throw DatabaseError(QStringLiteral("Table 'x.nosuch' doesn't exist"), 1146);
+         }}));
     h.interpreter.execute(
         QStringLiteral("begin try datarequest('select * from nosuch'); except on E: EDatabaseError do "
                        "WriteLn(E.Message); end; end."));
