@@ -30,10 +30,10 @@ private:
     Flow exec(const Stmt* stmt, Frame& frame);
     Flow execList(const StmtList& list, Frame& frame);
     Flow execAssign(const AssignStmt& s, Frame& frame);
-    [[gnu::noinline]] Flow execCase(const CaseStmt& s, Frame& frame);
-    [[gnu::noinline]] Flow execFor(const ForStmt& s, Frame& frame);
-    [[gnu::noinline]] Flow execTry(const TryStmt& s, Frame& frame);
-    [[gnu::noinline]] void execRaise(const RaiseStmt& s, Frame& frame);
+    Flow execCase(const CaseStmt& s, Frame& frame);
+    Flow execFor(const ForStmt& s, Frame& frame);
+    Flow execTry(const TryStmt& s, Frame& frame);
+    void execRaise(const RaiseStmt& s, Frame& frame);
 
     Value eval(const Expr* expr, Frame& frame);
     // For expressions the resolver marked isInteger.
@@ -42,17 +42,17 @@ private:
     // The value of a variable or literal in place, anything else in `temp`.
     const Value& operand(const Expr* expr, Frame& frame, Value& temp);
     Value evalName(const NameExpr& name, Frame& frame);
-    [[gnu::noinline]] Value evalMember(const MemberExpr& member, Frame& frame);
-    [[gnu::noinline]] Value evalUnary(const UnaryExpr& e, Frame& frame);
+    Value evalMember(const MemberExpr& member, Frame& frame);
+    Value evalUnary(const UnaryExpr& e, Frame& frame);
     Value evalCall(const CallExpr& call, Frame& frame);
     Value evalBinary(const BinaryExpr& e, Frame& frame);
     Value evalIn(const BinaryExpr& e, Frame& frame);
     Value evalIs(const BinaryExpr& e, Frame& frame);
-    [[gnu::noinline]] Value evalIndex(const IndexExpr& e, Frame& frame);
-    [[gnu::noinline]] Value evalSet(const SetExpr& e, Frame& frame);
+    Value evalIndex(const IndexExpr& e, Frame& frame);
+    Value evalSet(const SetExpr& e, Frame& frame);
     void assign(const Expr& target, Value value, Frame& frame);
 
-    [[gnu::always_inline]] Value& variable(const VarRef& ref, Frame& frame)
+    Value& variable(const VarRef& ref, Frame& frame)
     {
         Frame* f = &frame;
         while (f->level > ref.level)
