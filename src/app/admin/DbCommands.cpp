@@ -64,9 +64,9 @@ int runDb(const Args& args)
 int runVerifyLedger(const Args& input)
 {
     Args args = input;
-    const MysqlParams params = connectionFromSettings(args);
     const std::optional<qint64> store = takeWholeNumber(args, "store");
     const std::string card = takeOption(args, "card");
+    const MysqlParams params = connectionFromSettings(args);
     expectPositional(args, 0);
 
     MysqlSession session;
