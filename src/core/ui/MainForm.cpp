@@ -38,7 +38,7 @@ namespace orvane {
 
 namespace {
 
-const char* const kWindowClassProperty = "orvaneWindowClass";
+const char* const kWindowProperty = "orvaneWindow";
 
 QString versionLabel()
 {
@@ -150,7 +150,7 @@ void MainForm::loginSequence()
     hooks.openConnectionSettings = [this](QWidget* parent) { openConnectionSettings(parent); };
     hooks.openPasswordFix = [this](QWidget* parent) { openPasswordFix(parent); };
     hooks.openVersionUpdate = [this](QWidget* parent) {
-        openModalClass(QStringLiteral("VersionUpdateForm"), parent);
+        openModal(QStringLiteral("VersionUpdateForm"), parent);
     };
     hooks.currentVersion = [this] {
         return getCurrentVersion(workspace_.deployment().serviceBaseUrl(), workspace_.session().programName);
@@ -222,7 +222,7 @@ void MainForm::runCommand(const QString& commandId)
             openWindow(command->window);
             return;
         case CommandOpening::Modal:
-            openModalClass(command->window, this);
+            openModal(command->window, this);
             return;
         case CommandOpening::NewEachTime: {
             const WindowFactory* factory = windows_.find(command->window);
@@ -237,10 +237,10 @@ void MainForm::runCommand(const QString& commandId)
     }
 }
 
-QWidget* MainForm::openWindow(const QString& windowClass)
+QWidget* MainForm::openWindow(const QString& name)
 {
     for (QMdiSubWindow* sub : mdi_->subWindowList()) {
-        if (sub->widget() && sub->widget()->property(kWindowClassProperty).toString() == windowClass) {
+        if (sub->widget() && sub->widget()->property(kWindowProperty).toString() == name) {
             if (sub->isMinimized())
                 sub->showNormal();
             sub->showMaximized();
@@ -248,15 +248,15 @@ QWidget* MainForm::openWindow(const QString& windowClass)
             return sub->widget();
         }
     }
-    const WindowFactory* factory = windows_.find(windowClass);
+    const WindowFactory* factory = windows_.find(name);
     if (!factory) {
-        notBuiltYet(windowClass);
+        notBuiltYet(name);
         return nullptr;
     }
     QWidget* window = (*factory)(workspace_, nullptr);
     if (!window)
         return nullptr;
-    window->setProperty(kWindowClassProperty, windowClass);
+    window->setProperty(kWindowProperty, name);
     addChildWindow(window);
     return window;
 }
@@ -304,11 +304,11 @@ void MainForm::runModal(QWidget* window)
     applyHomePage();
 }
 
-void MainForm::openModalClass(const QString& windowClass, QWidget* parent)
+void MainForm::openModal(const QString& name, QWidget* parent)
 {
-    const WindowFactory* factory = windows_.find(windowClass);
+    const WindowFactory* factory = windows_.find(name);
     if (!factory) {
-        notBuiltYet(windowClass);
+        notBuiltYet(name);
         return;
     }
     if (QWidget* window = (*factory)(workspace_, parent))
@@ -370,7 +370,7 @@ void MainForm::openConnectionSettings(QWidget* parent)
                             workspace_.session());
     };
     hooks.openPostgres = [this](QWidget* owner) {
-        openModalClass(QStringLiteral("HOSoSConnectionSettingForm"), owner);
+        openModal(QStringLiteral("HOSoSConnectionSettingForm"), owner);
     };
     auto* form =
         new ConnectionSettingForm(workspace_.settings(), workspace_.cipher(), ui_, std::move(hooks), parent);
@@ -385,7 +385,7 @@ void MainForm::openConnectionSettings(QWidget* parent)
 
 void MainForm::openPasswordFix(QWidget* parent)
 {
-    openModalClass(QStringLiteral("PasswordFixForm"), parent);
+    openModal(QStringLiteral("PasswordFixForm"), parent);
 }
 
 void MainForm::openNamedWindow(const QString& window)
@@ -395,8 +395,8 @@ void MainForm::openNamedWindow(const QString& window)
         {QLatin1StringView("LoginForm"), [this] { loginSequence(); }},
         {QLatin1StringView("ConnectionSettingForm"), [this] { openConnectionSettings(this); }},
         {QLatin1StringView("DebugWindowForm"), [this] { openTraceWindow(); }},
-        {QLatin1StringView("PasswordFixForm"), [this, window] { openModalClass(window, this); }},
-        {QLatin1StringView("HOSoSConnectionSettingForm"), [this, window] { openModalClass(window, this); }},
+        {QLatin1StringView("PasswordFixForm"), [this, window] { openModal(window, this); }},
+        {QLatin1StringView("HOSoSConnectionSettingForm"), [this, window] { openModal(window, this); }},
     };
     for (const auto& [name, open] : own) {
         if (window == name) {

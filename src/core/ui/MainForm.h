@@ -39,10 +39,10 @@ public:
     void loginSequence();
     // A command of the table, guarded.
     void runCommand(const QString& commandId);
-    // OpenWindow: the single instance of a window class as a maximised child
-    // window, brought forward (restored when minimised). nullptr when the
-    // class has no window yet (a notice says so).
-    QWidget* openWindow(const QString& windowClass);
+    // OpenWindow: the single instance of the window registered under `name`
+    // as a maximised child window, brought forward (restored when minimised).
+    // nullptr when the name has no window yet (a notice says so).
+    QWidget* openWindow(const QString& name);
     // Ctrl+Alt+Z: the trace window, one instance, attached to the sessions.
     DebugWindowForm* openTraceWindow();
     // Opens a window by its name as its command (or the login sequence)
@@ -74,7 +74,7 @@ private:
     void chooseTheme();
     void openConnectionSettings(QWidget* parent);
     void openPasswordFix(QWidget* parent);
-    void openModalClass(const QString& windowClass, QWidget* parent);
+    void openModal(const QString& name, QWidget* parent);
     void notBuiltYet(const QString& caption);
 
     Workspace& workspace_;
