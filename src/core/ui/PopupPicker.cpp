@@ -1,5 +1,6 @@
 #include "core/ui/PopupPicker.h"
 
+#include "core/ui/ErrorGuard.h"
 #include "core/ui/GridModel.h"
 #include "core/ui/RecordSetGrid.h"
 
@@ -11,8 +12,10 @@
 
 namespace orvane {
 
-PopupPicker::PopupPicker(QVector<GridColumn> columns, QString keyField, Search search, QWidget* parent)
+PopupPicker::PopupPicker(QVector<GridColumn> columns, QString keyField, Search search, UiServices& ui,
+                         QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint),
+      ui_(ui),
       keyField_(std::move(keyField)),
       searchFn_(std::move(search)),
       search_(new QLineEdit(this)),
@@ -32,10 +35,10 @@ PopupPicker::PopupPicker(QVector<GridColumn> columns, QString keyField, Search s
     grid_->view()->setEditTriggers(QAbstractItemView::NoEditTriggers);
     search_->installEventFilter(this);
     grid_->view()->installEventFilter(this);
-    connect(search_, &QLineEdit::textChanged, this, [this] {
-        if (!search_->text().isEmpty())
-            runSearch();
-    });
+    connect(search_, &QLineEdit::textChanged, this, guarded(ui_, [this] {
+                if (!search_->text().isEmpty())
+                    runSearch();
+            }));
     connect(grid_, &RecordSetGrid::rowActivated, this, [this] { take(); });
     resize(640, 360);
 }
@@ -48,7 +51,7 @@ QCheckBox* PopupPicker::addCheckBox(const QString& caption, bool checked)
     box->setChecked(checked);
     box->setFocusPolicy(Qt::NoFocus);
     checks_->insertWidget(checks_->count() - 1, box);
-    connect(box, &QCheckBox::toggled, this, [this] { runSearch(); });
+    connect(box, &QCheckBox::toggled, this, guarded(ui_, [this] { runSearch(); }));
     return box;
 }
 

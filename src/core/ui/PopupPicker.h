@@ -14,6 +14,7 @@ class QHBoxLayout;
 namespace orvane {
 
 class RecordSetGrid;
+class UiServices;
 
 // The borderless yellow pop-up with a search box over a read-only grid that
 // the item pickers share. Each change of a non-empty search text (and each
@@ -29,7 +30,9 @@ class PopupPicker : public QDialog {
 public:
     using Search = std::function<RecordSet(const QString& text)>;
 
-    PopupPicker(QVector<GridColumn> columns, QString keyField, Search search, QWidget* parent = nullptr);
+    // `ui` shows what a search throws and must outlive the picker.
+    PopupPicker(QVector<GridColumn> columns, QString keyField, Search search, UiServices& ui,
+                QWidget* parent = nullptr);
     ~PopupPicker() override;
 
     // A check box under the search box; toggling it searches again.
@@ -57,6 +60,7 @@ private:
     void take();
     void moveRow(int delta);
 
+    UiServices& ui_;
     QString keyField_;
     Search searchFn_;
     RecordSet rows_;

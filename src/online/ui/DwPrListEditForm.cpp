@@ -34,6 +34,7 @@ DwPrListEditForm::DwPrListEditForm(DataSource& dw, DataSource& local, const Sess
                                    UiServices& ui, qint64 departmentId, qint64 requisitionId, QWidget* parent)
     : QDialog(parent),
       dw_(dw),
+      ui_(ui),
       editor_(dw, local, session, ui),
       docNo_(new QLineEdit(this)),
       date_(new BuddhistDateEdit(this)),
@@ -172,7 +173,7 @@ void DwPrListEditForm::pickItem()
     const int row = std::max(0, grid_->currentRow());
     editor_.lines().post();
     editor_.lines().moveTo(row);
-    DwProductMainSelectForm picker(dw_, editor_.warehouseId(), false, true, this);
+    DwProductMainSelectForm picker(dw_, ui_, editor_.warehouseId(), false, true, this);
     picker.setInitialText(editor_.lines().value(u"product_name").toString());
     picker.placeAt(*grid_->view()->viewport());
     picker.exec();

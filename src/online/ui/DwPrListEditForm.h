@@ -34,6 +34,7 @@ private:
     void onSave();
 
     DataSource& dw_;
+    UiServices& ui_;
     DwPrListEditor editor_;
     QLineEdit* docNo_;
     BuddhistDateEdit* date_;

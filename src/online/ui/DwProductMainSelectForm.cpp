@@ -4,14 +4,14 @@
 
 namespace orvane {
 
-DwProductMainSelectForm::DwProductMainSelectForm(DataSource& dw, qint64 warehouseId, bool showSub, bool isPcu,
-                                                 QWidget* parent)
+DwProductMainSelectForm::DwProductMainSelectForm(DataSource& dw, UiServices& ui, qint64 warehouseId,
+                                                 bool showSub, bool isPcu, QWidget* parent)
     : PopupPicker(
           {GridColumn::field(QStringLiteral("ชื่อสินค้า"), QStringLiteral("name")),
            GridColumn::field(QStringLiteral("คลังสินค้า"), QStringLiteral("warehouse_name")),
            GridColumn::field(QStringLiteral("FROM HIS"), QStringLiteral("from_his")),
            GridColumn::field(QStringLiteral("ชื่อสินค้าในคลังใหญ่"), QStringLiteral("drugplan_name")).hidden()},
-          QStringLiteral("icode"), [this](const QString& text) { return find(text); }, parent),
+          QStringLiteral("icode"), [this](const QString& text) { return find(text); }, ui, parent),
       select_(dw)
 {
     options_.warehouseId = warehouseId;

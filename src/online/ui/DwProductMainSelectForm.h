@@ -12,7 +12,7 @@ namespace orvane {
 class DwProductMainSelectForm : public PopupPicker {
     Q_OBJECT
 public:
-    DwProductMainSelectForm(DataSource& dw, qint64 warehouseId, bool showSub, bool isPcu,
+    DwProductMainSelectForm(DataSource& dw, UiServices& ui, qint64 warehouseId, bool showSub, bool isPcu,
                             QWidget* parent = nullptr);
 
     QString icode() const { return chosenKey(); }

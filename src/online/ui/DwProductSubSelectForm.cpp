@@ -4,7 +4,8 @@
 
 namespace orvane {
 
-DwProductSubSelectForm::DwProductSubSelectForm(DataSource& dw, qint64 departmentId, QWidget* parent)
+DwProductSubSelectForm::DwProductSubSelectForm(DataSource& dw, UiServices& ui, qint64 departmentId,
+                                               QWidget* parent)
     : PopupPicker(
           {GridColumn::field(QStringLiteral("ชื่อสินค้า"), QStringLiteral("name")),
            GridColumn::field(QStringLiteral("ชื่อสินค้าในคลังใหญ่"), QStringLiteral("drugplan_name")),
@@ -14,7 +15,7 @@ DwProductSubSelectForm::DwProductSubSelectForm(DataSource& dw, qint64 department
           [this](const QString& text) {
               return select_.search(text, departmentId_, all_ && all_->isChecked());
           },
-          parent),
+          ui, parent),
       select_(dw),
       departmentId_(departmentId)
 {

@@ -11,7 +11,7 @@ namespace orvane {
 class DwProductSubSelectForm : public PopupPicker {
     Q_OBJECT
 public:
-    DwProductSubSelectForm(DataSource& dw, qint64 departmentId, QWidget* parent = nullptr);
+    DwProductSubSelectForm(DataSource& dw, UiServices& ui, qint64 departmentId, QWidget* parent = nullptr);
 
     QString icode() const { return chosenKey(); }
 

@@ -11,7 +11,7 @@ namespace orvane {
 class ProductSelectForm : public PopupPicker {
     Q_OBJECT
 public:
-    ProductSelectForm(DataSource& local, QWidget* parent = nullptr);
+    ProductSelectForm(DataSource& local, UiServices& ui, QWidget* parent = nullptr);
 
     QString icode() const { return chosenKey(); }
     QString name() const { return icode().isEmpty() ? QString() : rows().value(u"name").toString(); }

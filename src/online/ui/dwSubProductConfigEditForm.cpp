@@ -58,6 +58,7 @@ dwSubProductConfigEditForm::dwSubProductConfigEditForm(DataSource& dw, DataSourc
     : QDialog(parent),
       dw_(dw),
       local_(local),
+      ui_(ui),
       editor_(dw, local, ui),
       icode_(new QLineEdit(this)),
       makeCode_(new QPushButton(QStringLiteral("สร้างรหัส"), this)),
@@ -206,7 +207,7 @@ void dwSubProductConfigEditForm::copyFromStore()
     if (store == 0)
         return;
     takeFields();
-    DwProductMainSelectForm picker(dw_, store, false, false, this);
+    DwProductMainSelectForm picker(dw_, ui_, store, false, false, this);
     picker.setInitialText(icode_->text());
     picker.placeAt(*icode_);
     picker.exec();
@@ -217,7 +218,7 @@ void dwSubProductConfigEditForm::copyFromStore()
 void dwSubProductConfigEditForm::matchPcu()
 {
     takeFields();
-    ProductSelectForm picker(local_, this);
+    ProductSelectForm picker(local_, ui_, this);
     picker.setInitialText(pcuName_->text());
     picker.placeAt(*pcuIcode_);
     picker.exec();

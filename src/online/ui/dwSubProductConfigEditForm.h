@@ -36,6 +36,7 @@ private:
 
     DataSource& dw_;
     DataSource& local_;
+    UiServices& ui_;
     DwSubProductConfigEditor editor_;
     QLineEdit* icode_;
     QPushButton* makeCode_;

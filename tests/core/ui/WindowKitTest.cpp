@@ -161,19 +161,23 @@ TEST(PopupPicker, searchesAsTheUserTypesAndTakesTheRowWithTheKeyboard)
 {
     test::testApp();
     QStringList searched;
-    PopupPicker picker({GridColumn::field("ชื่อสินค้า", "name")}, "icode", [&](const QString& text) {
-        searched << text;
-        RecordSet all = sampleItems();
-        RecordSet found(all.fields());
-        for (int row = 0; row < all.rowCount(); ++row) {
-            std::vector<QVariant> values;
-            for (int f = 0; f < all.fieldCount(); ++f)
-                values.push_back(all.valueAt(row, f));
-            if (values[1].toString().contains(text))
-                found.appendRow(values, false);
-        }
-        return found;
-    });
+    test::ScriptedUi ui;
+    PopupPicker picker(
+        {GridColumn::field("ชื่อสินค้า", "name")}, "icode",
+        [&](const QString& text) {
+            searched << text;
+            RecordSet all = sampleItems();
+            RecordSet found(all.fields());
+            for (int row = 0; row < all.rowCount(); ++row) {
+                std::vector<QVariant> values;
+                for (int f = 0; f < all.fieldCount(); ++f)
+                    values.push_back(all.valueAt(row, f));
+                if (values[1].toString().contains(text))
+                    found.appendRow(values, false);
+            }
+            return found;
+        },
+        ui);
     picker.setInitialText("ยา");
     picker.show();
     EXPECT_EQ(picker.searchBox()->text(), "ยา");
@@ -197,8 +201,9 @@ TEST(PopupPicker, searchesAsTheUserTypesAndTakesTheRowWithTheKeyboard)
 TEST(PopupPicker, escapeClearsTheChoiceAndBackspaceInTheGridReturnsToTheSearchBox)
 {
     test::testApp();
-    PopupPicker picker({GridColumn::field("ชื่อสินค้า", "name")}, "icode",
-                       [](const QString&) { return sampleItems(); });
+    test::ScriptedUi ui;
+    PopupPicker picker(
+        {GridColumn::field("ชื่อสินค้า", "name")}, "icode", [](const QString&) { return sampleItems(); }, ui);
     picker.setInitialText("x");
     picker.show();
     QApplication::setActiveWindow(&picker);

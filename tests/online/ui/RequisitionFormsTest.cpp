@@ -112,7 +112,7 @@ TEST_F(RequisitionFormsTest, setupWindowAndItemEditorShowTheUnitsItems)
         QStringLiteral("Paracetamol"),
         dw.source().sqlString("select name from ds_subproduct where icode='1000001' and department_id=12"));
 
-    DwProductMainSelectForm picker(dw.source(), 1, false, true);
+    DwProductMainSelectForm picker(dw.source(), ui, 1, false, true);
     picker.setInitialText(QStringLiteral("a"));
     picker.show();
     QApplication::processEvents();
