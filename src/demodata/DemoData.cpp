@@ -494,6 +494,18 @@ void DemoData::fillUnit(DataSource& his)
         }
     }
     {
+        // The unit's own copy of its item set-up on the data centre: the
+        // requisition picker takes the unit and the minimum from here.
+        BulkInsert subProducts(his, "ds_subproduct",
+                               {"icode", "department_id", "name", "strength", "units", "istatus", "item_min",
+                                "item_max", "unit_sub"});
+        for (const ItemRow& item : items_) {
+            const int minimum = item.dailyUse * 10;
+            subProducts.add({item.icode, unit.departmentId, item.name, item.strength, item.units, "Y", minimum,
+                             minimum * 4, item.units});
+        }
+    }
+    {
         std::mt19937 rng(kSeed);
         BulkInsert patients(his, "patient", {"hn", "pname", "fname", "lname", "sex", "birthday"});
         for (const QString& hn : hns_) {

@@ -13,6 +13,10 @@ const QString DwClient::kTransactionLostMessage = QStringLiteral(
     "The data-centre session expired during the save: the server rolled it back and nothing of it was "
     "kept. Please save again.");
 
+const QString DwClient::kLocksLostMessage = QStringLiteral(
+    "การเชื่อมต่อกับเครื่องแม่ข่ายหมดอายุระหว่างบันทึก (ระหว่างถือสิทธิ์บันทึกรายการสินค้า) "
+    "ยังไม่มีข้อมูลใดถูกบันทึก กรุณาบันทึกอีกครั้ง");
+
 const QString DwClient::kNoServerMessage =
     QStringLiteral("No data-centre server is set for this unit: the lookup gave no host or port.");
 
@@ -107,7 +111,12 @@ DwClient::Reply DwClient::request(const std::string& method, const json& args)
         token_.clear();
         if (transactionOpen_) {
             transactionOpen_ = false;
+            locksHeld_ = 0;
             throw DatabaseError(kTransactionLostMessage);
+        }
+        if (locksHeld_ > 0) {
+            locksHeld_ = 0;
+            throw DatabaseError(kLocksLostMessage);
         }
         signIn();
         reply = invoke(method, args);

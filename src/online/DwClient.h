@@ -21,7 +21,9 @@ namespace orvane {
 // has expired the session, choosing again the database last chosen with
 // "use". Inside a transaction an expired session cannot be continued: the
 // server has rolled the transaction back, so the call fails with
-// kTransactionLostMessage and the transaction is over.
+// kTransactionLostMessage and the transaction is over. Neither can one that
+// held named locks: a new session would go on without them, so the call
+// fails with kLocksLostMessage.
 //
 // Every failure is a DatabaseError: the server's message for refusals and
 // database errors, a message naming host and port when the server cannot be
@@ -29,6 +31,7 @@ namespace orvane {
 class DwClient {
 public:
     static const QString kTransactionLostMessage;
+    static const QString kLocksLostMessage;
     static const QString kNoServerMessage;
 
     explicit DwClient(DwEndpoint endpoint);
@@ -50,6 +53,8 @@ public:
     // What a new session must restore, and whether one may be started.
     void setTransactionOpen(bool open) { transactionOpen_ = open; }
     bool transactionOpen() const { return transactionOpen_; }
+    // How many named locks the server session holds for this client.
+    void setLocksHeld(int count) { locksHeld_ = count; }
     void setChosenDatabase(const QString& name) { chosenDatabase_ = name; }
     // Forgets the server session without ending it (the server expires it
     // and rolls back what it holds); the next call signs in anew.
@@ -73,6 +78,7 @@ private:
     std::unique_ptr<httplib::Client> http_;
     std::string token_;
     bool transactionOpen_ = false;
+    int locksHeld_ = 0;
     std::optional<QString> chosenDatabase_;
 };
 

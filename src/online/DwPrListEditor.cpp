@@ -3,10 +3,11 @@
 #include "core/util/ThaiCalendar.h"
 #include "online/ItemDisplayName.h"
 #include "online/SummaryBalance.h"
+#include "stock/QuantityRule.h"
 
 #include <QRandomGenerator>
 
-#include <cstdlib>
+#include <algorithm>
 
 namespace orvane {
 
@@ -167,7 +168,7 @@ void DwPrListEditor::pickItem(const PickedItem& item)
     const LocalItem local = localItem(item.icode);
     const int balance = item.icode.isEmpty() ? 0 : latestSummaryBalance(dw_, item.icode, departmentId_);
     setLine(item.icode, item.icode.isEmpty() ? QString() : item.name, local, local.itemMin, balance,
-            std::abs(local.itemMin - balance));
+            std::max(0, local.itemMin - balance));
     lines_.post();
 }
 
@@ -235,8 +236,13 @@ bool DwPrListEditor::checkQuantities()
 {
     const int qty = lines_.requireField(u"qty_in");
     for (int r = 0; r < lines_.rowCount(); ++r) {
-        if (lines_.isNullAt(r, qty) || lines_.valueAt(r, qty).toLongLong() == 0) {
+        const QVariant value = lines_.valueAt(r, qty);
+        if (lines_.isNullAt(r, qty) || value.toDouble() == 0) {
             ui_.message(kQuantityMissing);
+            return false;
+        }
+        if (!acceptedQuantity(value, QuantityRule::LineQuantity)) {
+            ui_.message(quantityRefusal(r + 1, QuantityRule::LineQuantity));
             return false;
         }
     }

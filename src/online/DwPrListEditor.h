@@ -54,14 +54,16 @@ public:
     void appendLine();
     // Fills the current line from an item chosen in the store picker: unit
     // and minimum from the local database, the latest summary balance, and
-    // the quantity |balance - minimum|.
+    // the quantity minimum - balance (0 when the balance reaches the minimum,
+    // as the reorder fill proposes).
     void pickItem(const PickedItem& item);
     // Appends a line for every store item offered to units whose latest
     // summary balance is below its minimum, asking minimum - balance. The
     // number of lines added; -1 when no store is chosen (after the message).
     int fillFromReorderPoints();
 
-    // The checks in order, the two-press confirmation, then the save: true
+    // The checks in order (a line's quantity is a whole number above 0), the
+    // two-press confirmation, then the save: true
     // when written (the window closes).
     bool save();
 

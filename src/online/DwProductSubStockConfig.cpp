@@ -82,6 +82,11 @@ int DwProductSubStockConfig::updateStrength()
     return refreshFromStore(true, false);
 }
 
+QString DwProductSubStockConfig::departmentRows(const QString& table) const
+{
+    return QStringLiteral("select * from %1 where department_id=%2").arg(table).arg(departmentId_);
+}
+
 int DwProductSubStockConfig::refreshFromStore(bool strengthOnly, bool overwrite)
 {
     ui_.setBusy(true);
@@ -120,8 +125,13 @@ int DwProductSubStockConfig::refreshFromStore(bool strengthOnly, bool overwrite)
         ui_.progress(r + 1, total);
         ui_.processEvents();
     }
-    if (sub.changeCount() > 0)
-        dw_.updateDelta(sub.changeLog(), QStringLiteral("select * from ds_subproduct"));
+    if (sub.changeCount() > 0) {
+        // Inside a transaction a row that cannot be written fails the whole
+        // update: no "Done !!!" over a half-written list.
+        Transaction tx(dw_);
+        dw_.updateDelta(sub.changeLog(), departmentRows(QStringLiteral("ds_subproduct")));
+        tx.commit();
+    }
     ui_.progress(0, total);
     ui_.setBusy(false);
     ui_.message(kDone);
@@ -189,8 +199,11 @@ void DwProductSubStockConfig::saveCodeList(CodeList list)
             rows.post();
         }
     }
-    if (rows.changeCount() > 0)
-        dw_.updateDelta(rows.changeLog(), QStringLiteral("select * from %1").arg(table(list)));
+    if (rows.changeCount() > 0) {
+        Transaction tx(dw_);
+        dw_.updateDelta(rows.changeLog(), departmentRows(table(list)));
+        tx.commit();
+    }
     rows = dw_.getDataSet(QStringLiteral("select * from %1 where department_id=? order by %2")
                               .arg(table(list), codeField(list)),
                           {departmentId_});

@@ -65,6 +65,8 @@ private:
     void loadCodeLists();
     int refreshFromStore(bool strengthOnly, bool overwrite);
     static QString table(CodeList list);
+    // The change-log target naming the department's rows of a table.
+    QString departmentRows(const QString& table) const;
     static QString codeField(CodeList list);
 
     DataSource& dw_;

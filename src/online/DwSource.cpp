@@ -165,12 +165,17 @@ void DwSource::rollback()
 
 bool DwSource::acquireLocks(const QStringList& names, std::chrono::seconds timeout)
 {
-    return client_.call("DW_AcquireLocks", json{{"names", namesJson(names)}, {"timeout", timeout.count()}})
-        .get<bool>();
+    const bool granted =
+        client_.call("DW_AcquireLocks", json{{"names", namesJson(names)}, {"timeout", timeout.count()}})
+            .get<bool>();
+    if (granted)
+        client_.setLocksHeld(int(names.size()));
+    return granted;
 }
 
 void DwSource::releaseLocks(const QStringList& names)
 {
+    client_.setLocksHeld(0);
     client_.call("DW_ReleaseLocks", json{{"names", namesJson(names)}});
 }
 

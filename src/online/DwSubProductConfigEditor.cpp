@@ -133,7 +133,12 @@ bool DwSubProductConfigEditor::save()
     item_.post();
     if (item_.changeCount() == 0)
         return false;
-    dw_.updateDelta(item_.changeLog(), QStringLiteral("select * from ds_subproduct"));
+    Transaction tx(dw_);
+    dw_.updateDelta(item_.changeLog(),
+                    QStringLiteral("select * from ds_subproduct where icode=%1 and department_id=%2")
+                        .arg(statementLiteral(item_.asString(item_.requireField(u"icode"))))
+                        .arg(departmentId_));
+    tx.commit();
     item_.mergeChangeLog();
     isNew_ = false;
     return true;

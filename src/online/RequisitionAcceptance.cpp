@@ -1,15 +1,51 @@
 #include "online/RequisitionAcceptance.h"
 
 #include "core/util/ThaiCalendar.h"
+#include "core/util/UserError.h"
+#include "stock/IssueLimit.h"
 #include "stock/StockCardMaintenance.h"
 #include "stock/StockCardPosting.h"
 
 #include <QHash>
 
 #include <algorithm>
-#include <stdexcept>
 
 namespace orvane {
+
+namespace {
+
+const QString kTable = QStringLiteral("ds_subrequisition");
+
+}  // namespace
+
+RequisitionAcceptance::Requisition RequisitionAcceptance::read(qint64 requisitionId, const QString& staff,
+                                                               const QDate& acceptDate)
+{
+    RecordSet row = source_.getDataSet(
+        QStringLiteral("select * from ds_subrequisition where ds_subrequisition_id=?"), {requisitionId});
+    if (row.isEmpty())
+        throw UserError(QStringLiteral("ไม่พบใบเบิกเลขที่ %1").arg(requisitionId));
+    row.first();
+    Requisition r;
+    r.id = requisitionId;
+    r.warehouseId = row.asInteger(row.requireField(u"warehouse_id"));
+    r.departmentId = row.asInteger(row.requireField(u"department_id"));
+    row.edit();
+    row.setValue(u"accept_yn", QStringLiteral("Y"));
+    row.setValue(u"accept_date", acceptDate);
+    row.setValue(u"accept_staff", staff);
+    row.post();
+    r.acceptance = {row.changeLog(), QStringLiteral("select * from ds_subrequisition")};
+
+    const RecordSet asked = source_.getDataSet(
+        QStringLiteral(
+            "select icode,sum(ifnull(qty_in,0)) as qty from ds_subrequisition_detail"
+            " where ds_subrequisition_id=? group by icode order by min(ds_subrequisition_detail_id)"),
+        {requisitionId});
+    for (int i = 0; i < asked.rowCount(); ++i)
+        r.asked.emplace_back(asked.valueAt(i, 0).toString(), asked.valueAt(i, 1).toInt());
+    return r;
+}
 
 std::vector<RequisitionAcceptance::Lot> RequisitionAcceptance::lotsFirstExpiry(qint64 warehouseId,
                                                                                const QString& icode)
@@ -48,78 +84,51 @@ std::vector<RequisitionAcceptance::Lot> RequisitionAcceptance::lotsFirstExpiry(q
     return lots;
 }
 
-RequisitionAcceptance::Result RequisitionAcceptance::accept(qint64 requisitionId, const QString& staff,
-                                                            bool issue, const QDateTime& when)
+std::vector<RequisitionAcceptance::Take> RequisitionAcceptance::plan(const Requisition& requisition,
+                                                                     Result& result)
 {
-    RecordSet requisition = source_.getDataSet(
-        QStringLiteral("select * from ds_subrequisition where ds_subrequisition_id=?"), {requisitionId});
-    if (requisition.isEmpty())
-        throw std::runtime_error("requisition " + std::to_string(requisitionId) + " does not exist");
-    requisition.first();
-    const qint64 warehouseId = requisition.asInteger(requisition.requireField(u"warehouse_id"));
-    const qint64 departmentId = requisition.asInteger(requisition.requireField(u"department_id"));
-    requisition.edit();
-    requisition.setValue(u"accept_yn", QStringLiteral("Y"));
-    requisition.setValue(u"accept_date", when.date());
-    requisition.setValue(u"accept_staff", staff);
-    requisition.post();
-    const DeltaTarget acceptance{requisition.changeLog(), QStringLiteral("select * from ds_subrequisition")};
-
-    Result result;
-    if (!issue) {
-        Transaction tx(source_);
-        source_.updateDeltas({acceptance});
-        tx.commit();
-        return result;
-    }
-    if (warehouseId <= 0)
-        throw std::runtime_error("requisition " + std::to_string(requisitionId) + " names no store");
-    if (source_.sqlInteger(QStringLiteral("select count(*) from ds_stockout where ds_subrequisition_id=?"),
-                           {requisitionId}) > 0)
-        throw std::runtime_error("requisition " + std::to_string(requisitionId) + " has already been issued");
-
-    const RecordSet asked = source_.getDataSet(
-        QStringLiteral(
-            "select icode,sum(ifnull(qty_in,0)) as qty from ds_subrequisition_detail"
-            " where ds_subrequisition_id=? group by icode order by min(ds_subrequisition_detail_id)"),
-        {requisitionId});
-    struct Take {
-        QString icode;
-        Lot lot;
-        int qty = 0;
-    };
     std::vector<Take> takes;
-    for (int r = 0; r < asked.rowCount(); ++r) {
-        const QString icode = asked.valueAt(r, 0).toString();
-        const int want = asked.valueAt(r, 1).toInt();
-        int left = want;
-        for (const Lot& lot : lotsFirstExpiry(warehouseId, icode)) {
+    for (const auto& [icode, want] : requisition.asked) {
+        // The lots hold no more than the item's balance in the store.
+        int left = std::min<qint64>(
+            want, std::max<qint64>(0, source_.sqlData(QStringLiteral("select balance from ds_stockcard where "
+                                                                      "warehouse_id=? and icode=? order by "
+                                                                      "ds_stockcard_id desc limit 1"),
+                                                       {requisition.warehouseId, icode})
+                                          .toLongLong()));
+        const int shortBy = want - left;
+        for (const Lot& lot : lotsFirstExpiry(requisition.warehouseId, icode)) {
             if (left <= 0)
                 break;
             const int qty = std::min(left, lot.available);
             takes.push_back({icode, lot, qty});
             left -= qty;
         }
-        if (left > 0)
+        if (left + shortBy > 0)
             result.shortages
-                << QStringLiteral("%1: asked %2, issued %3").arg(icode).arg(want).arg(want - left);
+                << QStringLiteral("%1: asked %2, issued %3").arg(icode).arg(want).arg(want - left - shortBy);
     }
+    return takes;
+}
 
+std::vector<DeltaTarget> RequisitionAcceptance::post(const Requisition& requisition, const std::vector<Take>& takes,
+                                                     const QString& staff, const QDateTime& when,
+                                                     StockCardPosting& posting, Result& result)
+{
     const int year = buddhistYear(when.date().year());
     result.stockoutId = source_.serialNumber(QStringLiteral("ds_stockout_id"));
     result.docNo = documentNumber(
         year, int(source_.serialNumber(documentCounterName(QStringLiteral("ds_stockout_doc_"), year))));
-    RecordSet header =
-        source_.getDataSet(QStringLiteral("select * from ds_stockout where ds_stockout_id=?"), {0});
+    RecordSet header = source_.getDataSet(QStringLiteral("select * from ds_stockout where ds_stockout_id=?"), {0});
     header.append();
     header.setValue(u"ds_stockout_id", result.stockoutId);
     header.setValue(u"ds_doc_no", result.docNo);
     header.setValue(u"ds_stockout_date", when);
-    header.setValue(u"warehouse_id", warehouseId);
-    header.setValue(u"stock_department_id", departmentId);
+    header.setValue(u"warehouse_id", requisition.warehouseId);
+    header.setValue(u"stock_department_id", requisition.departmentId);
     header.setValue(u"input_date", when);
     header.setValue(u"staff", staff);
-    header.setValue(u"ds_subrequisition_id", requisitionId);
+    header.setValue(u"ds_subrequisition_id", requisition.id);
     header.post();
 
     RecordSet lines =
@@ -127,7 +136,6 @@ RequisitionAcceptance::Result RequisitionAcceptance::accept(qint64 requisitionId
     const std::vector<qint64> lineIds =
         takes.empty() ? std::vector<qint64>{}
                       : source_.serialNumbers(QStringLiteral("ds_stockout_detail_id"), int(takes.size()));
-    StockCardPosting posting(source_, CardBook::mainStock());
     for (std::size_t i = 0; i < takes.size(); ++i) {
         const Take& t = takes[i];
         lines.append();
@@ -145,7 +153,7 @@ RequisitionAcceptance::Result RequisitionAcceptance::accept(qint64 requisitionId
         CardMovement m;
         m.kind = CardMovement::Kind::Issue;
         m.icode = t.icode;
-        m.store = warehouseId;
+        m.store = requisition.warehouseId;
         m.lotId = t.lot.id;
         m.lotNo = t.lot.lotNo;
         m.documentLineId = lineIds[i];
@@ -154,17 +162,41 @@ RequisitionAcceptance::Result RequisitionAcceptance::accept(qint64 requisitionId
         posting.add(m);
     }
     result.lines = int(takes.size());
-    std::vector<DeltaTarget> deltas{acceptance,
+    std::vector<DeltaTarget> deltas{requisition.acceptance,
                                     {header.changeLog(), QStringLiteral("select * from ds_stockout")}};
     if (lines.changeCount() > 0)
         deltas.push_back({lines.changeLog(), QStringLiteral("select * from ds_stockout_detail")});
-    if (takes.empty()) {
+    return deltas;
+}
+
+RequisitionAcceptance::Result RequisitionAcceptance::accept(qint64 requisitionId, const QString& staff,
+                                                            bool issue, const QDateTime& when)
+{
+    const Requisition requisition = read(requisitionId, staff, when.date());
+    Result result;
+    if (!issue) {
         Transaction tx(source_);
-        source_.updateDeltas(deltas);
+        source_.updateDeltas({requisition.acceptance});
         tx.commit();
-    } else {
-        posting.save(deltas);
+        return result;
     }
+    if (requisition.warehouseId <= 0)
+        throw UserError(QStringLiteral("ใบเบิกเลขที่ %1 ไม่ได้ระบุคลังที่เบิก").arg(requisitionId));
+
+    StockCardPosting posting(source_, CardBook::mainStock());
+    const LotGroupLimit limit = LotGroupLimit::mainStore();
+    posting.limitIssues(limit);
+    posting.lockDocument(kTable, requisitionId);
+    for (const auto& asked : requisition.asked)
+        posting.lockItem(requisition.warehouseId, asked.first);
+    posting.require([requisitionId](DataSource& source) {
+        if (source.sqlInteger(QStringLiteral("select count(*) from ds_stockout where ds_subrequisition_id=?"),
+                              {requisitionId}) > 0)
+            throw UserError(QStringLiteral("ใบเบิกเลขที่ %1 จ่ายสินค้าไปแล้ว").arg(requisitionId));
+    });
+    posting.save([&](DataSource&) {
+        return post(requisition, plan(requisition, result), staff, when, posting, result);
+    });
     return result;
 }
 

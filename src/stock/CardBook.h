@@ -12,7 +12,8 @@ struct CardBook {
     QString keyField;         // the line key, also the counter name
     QString storeField;       // warehouse_id / department_id
     QString issueLineField;   // ds_stockout_detail_id / ds_substockout_detail_id
-    bool lotByNumber = false; // the online sub-stock knows a lot by its trimmed lot_no
+    bool subStockCard = false;   // ds_substockcard: lines also name the sub-stock receipt line
+    bool lotByNumber = false;    // the online sub-stock knows a lot by its lot key (LotKey.h)
     bool staffOnIssue = false;
     bool freeOnReceipt = false;  // the main-stock card keeps the free part in qty_free
 

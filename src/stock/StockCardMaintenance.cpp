@@ -1,5 +1,7 @@
 #include "stock/StockCardMaintenance.h"
 
+#include "stock/LotKey.h"
+
 namespace orvane {
 
 StockCardMaintenance::StockCardMaintenance(DataSource& source, const CardBook& book)
@@ -9,26 +11,28 @@ StockCardMaintenance::StockCardMaintenance(DataSource& source, const CardBook& b
 
 RecordSet StockCardMaintenance::lotBalances(qint64 store, const QString& icode) const
 {
+    // A group issues from its oldest receipt line, so first-expiry order holds.
     QString sql = QStringLiteral(
-                      "select %1 as store, icode, lot_no, max(ds_stockin_detail_id) as ds_stockin_detail_id, "
+                      "select %1 as store, icode, %3 as lot_no, min(ds_stockin_detail_id) as ds_stockin_detail_id, "
                       "sum(qty_in) as qty_in, sum(qty_out) as qty_out, "
                       "sum(ifnull(qty_in,0)-ifnull(qty_out,0)) as qty_balance "
                       "from %2 where %1=?")
-                      .arg(book_.storeField, book_.table);
+                      .arg(book_.storeField, book_.table, lotKeySql());
     SqlParams params{store};
     if (!icode.isEmpty()) {
         sql += QStringLiteral(" and icode=?");
         params << icode;
     }
-    sql += QStringLiteral(" group by %1, icode, lot_no order by icode, min(%2)").arg(book_.storeField, book_.keyField);
+    sql += QStringLiteral(" group by %1, icode, %3 order by icode, min(%2)")
+               .arg(book_.storeField, book_.keyField, lotKeySql());
     return source_.getDataSet(sql, params);
 }
 
-void StockCardMaintenance::removeReceiptLines(qint64 stockinDetailId)
+void StockCardMaintenance::removeReceiptLines(qint64 stockinDetailId, qint64 store)
 {
-    source_.getDataSet(
-        QStringLiteral("delete from %1 where ds_stockin_detail_id=? and inv_type=\"IN\"").arg(book_.table),
-        {stockinDetailId});
+    source_.getDataSet(QStringLiteral("delete from %1 where ds_stockin_detail_id=? and inv_type=\"IN\" and %2=?")
+                           .arg(book_.table, book_.storeField),
+                       {stockinDetailId, store});
 }
 
 void StockCardMaintenance::removeIssueLines(qint64 issueLineId)

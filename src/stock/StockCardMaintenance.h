@@ -18,16 +18,18 @@ public:
     StockCardMaintenance(DataSource& source, const CardBook& book);
 
     // Quantity on hand per lot in a store, from the card lines (not from
-    // balance_bylot): grouped by store, item and lot number, with fields
-    // store, icode, lot_no, ds_stockin_detail_id, qty_in, qty_out,
-    // qty_balance. Free goods count as stock (they are inside qty_in).
+    // balance_bylot): grouped by store, item and lot key (LotKey.h), with
+    // fields store, icode, lot_no (trimmed), ds_stockin_detail_id (the
+    // group's oldest receipt line), qty_in, qty_out, qty_balance. Free goods
+    // count as stock (they are inside qty_in).
     // An empty icode lists every item of the store.
     RecordSet lotBalances(qint64 store, const QString& icode = {}) const;
 
-    // The card lines a receipt line wrote ("IN" lines of that lot) or an
-    // issue line wrote ("OUT" lines of that issue line). Other lines of the
-    // same lot stay.
-    void removeReceiptLines(qint64 stockinDetailId);
+    // The card lines a receipt line wrote ("IN" lines of that lot in the
+    // store: on a sub-stock card other departments' receipts of the lot
+    // stay) or an issue line wrote ("OUT" lines of that issue line). Other
+    // lines of the same lot stay.
+    void removeReceiptLines(qint64 stockinDetailId, qint64 store);
     void removeIssueLines(qint64 issueLineId);
 
     // The five repair statements of the main stock, in order: negative or

@@ -1,11 +1,13 @@
 #include "stock/StockCardPosting.h"
 
-#include "core/db/DatabaseError.h"
+#include "core/util/UserError.h"
+#include "stock/IssueLimit.h"
+#include "stock/LotKey.h"
+#include "stock/QuantityRule.h"
 
 #include <QHash>
 
-#include <algorithm>
-#include <set>
+#include <stdexcept>
 
 namespace orvane {
 
@@ -15,16 +17,6 @@ const QString StockCardPosting::kNegativeAdjustmentMessage = QStringLiteral("ป
 
 namespace {
 
-QString itemKey(qint64 store, const QString& icode)
-{
-    return QString::number(store) + u'|' + icode;
-}
-
-QString lotKey(qint64 store, const QString& icode, const QString& lot)
-{
-    return QString::number(store) + u'|' + icode + u'|' + lot;
-}
-
 // Releases what it acquired, also when the save fails.
 class LockSet {
 public:
@@ -32,7 +24,7 @@ public:
         : source_(source), names_(std::move(names))
     {
         if (!source_.acquireLocks(names_, timeout))
-            throw DatabaseError(StockCardPosting::kBusyMessage);
+            throw UserError(StockCardPosting::kBusyMessage);
     }
     ~LockSet()
     {
@@ -50,21 +42,12 @@ private:
     QStringList names_;
 };
 
-QString placeholders(qsizetype count)
+QString describeLot(const CardMovement& m)
 {
-    QStringList marks;
-    marks.reserve(count);
-    for (qsizetype i = 0; i < count; ++i)
-        marks << QStringLiteral("?");
-    return marks.join(u',');
+    return m.lotNo.trimmed().isEmpty() ? QString::number(m.lotId) : m.lotNo.trimmed();
 }
 
 }  // namespace
-
-struct StockCardPosting::Balances {
-    QHash<QString, int> item;  // store|icode -> balance of the newest line
-    QHash<QString, int> lot;   // store|icode|lot -> balance_bylot of the newest line
-};
 
 StockCardPosting::StockCardPosting(DataSource& source, const CardBook& book) : source_(source), book_(book) {}
 
@@ -73,63 +56,76 @@ QString StockCardPosting::lockName(const CardBook& book, qint64 store, const QSt
     return QStringLiteral("orvane:%1:%2:%3").arg(book.table).arg(store).arg(icode);
 }
 
-void StockCardPosting::add(const CardMovement& movement)
+QString StockCardPosting::entryLock(const CardEntry& entry) const
 {
-    entries_.push_back(Entry{movement, std::nullopt});
+    return std::visit([this](const auto& e) { return lockName(book_, e.store, e.icode); }, entry);
 }
 
-bool StockCardPosting::addAdjustment(qint64 lotId, int newLotBalance, const QDateTime& when,
+void StockCardPosting::add(const CardMovement& movement)
+{
+    const int lineNumber = int(entries_.size()) + 1;
+    const QString item = QStringLiteral(" (%1)").arg(movement.icode);
+    if (!acceptedQuantity(movement.qty, QuantityRule::LineQuantity))
+        throw UserError(quantityRefusal(lineNumber, QuantityRule::LineQuantity) + item);
+    if (!acceptedQuantity(movement.freeQty, QuantityRule::FreeQuantity))
+        throw UserError(quantityRefusal(lineNumber, QuantityRule::FreeQuantity) + item);
+    entries_.push_back(movement);
+}
+
+void StockCardPosting::addAdjustment(qint64 store, qint64 lotId, int newLotBalance, const QDateTime& when,
                                      const QString& staff)
 {
     if (newLotBalance < 0)
-        return false;
+        throw UserError(kNegativeAdjustmentMessage);
+    // The lot's item and number, from its newest line in the store (any store
+    // when the store has none: its balances there are then 0).
     const RecordSet reference = source_.getDataSet(
-        QStringLiteral("select icode, lot_no, %1 as store from %2 where ds_stockin_detail_id=? "
-                       "order by %3 desc limit 1")
-            .arg(book_.storeField, book_.table, book_.keyField),
-        {lotId});
+        QStringLiteral("select icode, lot_no from %1 where ds_stockin_detail_id=? "
+                       "order by %2=? desc, %3 desc limit 1")
+            .arg(book_.table, book_.storeField, book_.keyField),
+        {lotId, store});
     if (reference.isEmpty())
-        throw DatabaseError(QStringLiteral("lot %1 has no stock card line").arg(lotId));
-    Adjustment adjustment{lotId, newLotBalance, when, staff};
-    adjustment.icode = reference.asString(0);
-    adjustment.lotNo = reference.asString(1);
-    adjustment.store = reference.asInteger(2);
-    entries_.push_back(Entry{std::nullopt, adjustment});
-    return true;
+        throw UserError(QStringLiteral("Lot %1 ไม่มีในบัญชีคุมสินค้า").arg(lotId));
+    entries_.push_back(CardAdjustment{store, lotId, reference.asString(0), reference.asString(1), newLotBalance,
+                                      when, staff});
 }
 
-QStringList StockCardPosting::lockNames() const
+void StockCardPosting::lockItem(qint64 store, const QString& icode)
 {
-    std::set<QString> names;
-    for (const Entry& e : entries_) {
-        if (e.movement)
-            names.insert(lockName(book_, e.movement->store, e.movement->icode));
-        else
-            names.insert(lockName(book_, e.adjustment->store, e.adjustment->icode));
-    }
-    return QStringList(names.begin(), names.end());
+    extraLocks_.insert(lockName(book_, store, icode));
 }
 
-StockCardPosting::Balances StockCardPosting::readBalances() const
+void StockCardPosting::lockDocument(const QString& table, qint64 id)
 {
+    extraLocks_.insert(QStringLiteral("orvane:doc:%1:%2").arg(table).arg(id));
+}
+
+void StockCardPosting::require(Condition condition)
+{
+    conditions_.push_back(std::move(condition));
+}
+
+CardBalances StockCardPosting::readBalances() const
+{
+    CardBalances balances(book_);
     std::set<qint64> stores;
     std::set<QString> icodes;
     std::set<QString> lots;
-    for (const Entry& e : entries_) {
-        if (!e.movement)
-            continue;
-        stores.insert(e.movement->store);
-        icodes.insert(e.movement->icode);
-        lots.insert(book_.lotByNumber ? e.movement->lotNo.trimmed() : QString::number(e.movement->lotId));
+    for (const CardEntry& e : entries_) {
+        std::visit(
+            [&](const auto& entry) {
+                stores.insert(entry.store);
+                icodes.insert(entry.icode);
+            },
+            e);
+        lots.insert(balances.lotOf(e));
     }
-    Balances balances;
     if (icodes.empty())
         return balances;
 
-    const QString lotExpr = book_.lotByNumber ? QStringLiteral("trim(lot_no)")
-                                              : QStringLiteral("cast(ds_stockin_detail_id as char)");
-    const QString storeMarks = placeholders(qsizetype(stores.size()));
-    const QString icodeMarks = placeholders(qsizetype(icodes.size()));
+    const QString lotExpr = book_.lotByNumber ? lotKeySql() : QStringLiteral("cast(ds_stockin_detail_id as char)");
+    const QString storeMarks = sqlPlaceholders(qsizetype(stores.size()));
+    const QString icodeMarks = sqlPlaceholders(qsizetype(icodes.size()));
     const QString sql =
         QStringLiteral(
             "select \"P\" as k, c.%1 as store, c.icode, \"\" as lot, c.balance as v from %2 c "
@@ -139,8 +135,8 @@ StockCardPosting::Balances StockCardPosting::readBalances() const
             "select \"L\", c.%1, c.icode, %6, c.balance_bylot from %2 c "
             "join (select max(%3) as id from %2 where %1 in (%4) and icode in (%5) and %6 in (%7) "
             "group by %1, icode, %6) m on m.id=c.%3")
-            .arg(book_.storeField, book_.table, book_.keyField, storeMarks, icodeMarks,
-                 lotExpr, placeholders(qsizetype(lots.size())));
+            .arg(book_.storeField, book_.table, book_.keyField, storeMarks, icodeMarks, lotExpr,
+                 sqlPlaceholders(qsizetype(lots.size())));
     SqlParams params;
     auto addAll = [&params](const auto& values) {
         for (const auto& v : values)
@@ -158,157 +154,114 @@ StockCardPosting::Balances StockCardPosting::readBalances() const
         const QString icode = rows.asString(2);
         const int value = int(rows.asInteger(4));  // a null balance counts as 0
         if (rows.asString(0) == u"P")
-            balances.item.insert(itemKey(store, icode), value);
+            balances.item(store, icode) = value;
         else
-            balances.lot.insert(lotKey(store, icode, rows.asString(3)), value);
+            balances.lot(store, icode, book_.lotByNumber ? lotKey(rows.asString(3)) : rows.asString(3)) = value;
     }
     return balances;
 }
 
-CardLine StockCardPosting::adjustmentLine(const Adjustment& a) const
+void StockCardPosting::checkIssueLimits() const
 {
-    // An adjustment reads the lot's balance over the lot alone and the item's
-    // balance over the item alone, in any store.
-    const QString lotSql = QStringLiteral("select balance_bylot from %1 where ds_stockin_detail_id=? "
-                                          "order by %2 desc limit 1")
-                               .arg(book_.table, book_.keyField);
-    const QString itemSql =
-        QStringLiteral("select balance from %1 where icode=? order by %2 desc limit 1").arg(book_.table, book_.keyField);
-    const int before = int(source_.sqlData(lotSql, {a.lotId}).toLongLong());
-    const int itemBefore = int(source_.sqlData(itemSql, {a.icode}).toLongLong());
-
-    CardLine line;
-    line.store = a.store;
-    line.icode = a.icode;
-    line.when = a.when;
-    line.invType = QStringLiteral("ADJ");
-    line.lotId = a.lotId;
-    line.lotNo = a.lotNo;
-    line.income = itemBefore;
-    line.incomeByLot = before;
-    line.balanceByLot = a.newLotBalance;
-    const int delta = a.newLotBalance - before;
-    line.qtyIn = std::max(delta, 0);
-    line.qtyOut = std::max(-delta, 0);
-    line.balance = itemBefore + delta;
-    line.staff = a.staff;
-    return line;
-}
-
-std::vector<CardLine> StockCardPosting::chain(Balances& balances) const
-{
-    std::vector<CardLine> lines;
-    lines.reserve(entries_.size());
-    for (const Entry& e : entries_) {
-        if (e.adjustment) {
-            lines.push_back(adjustmentLine(*e.adjustment));
-            continue;
-        }
-        const CardMovement& m = *e.movement;
-        const QString lotText = book_.lotByNumber ? m.lotNo.trimmed() : QString::number(m.lotId);
-        int& itemBalance = balances.item[itemKey(m.store, m.icode)];
-
-        CardLine line;
-        line.store = m.store;
-        line.icode = m.icode;
-        line.when = m.when;
-        line.lotId = m.lotId;
-        line.lotNo = m.lotNo;
-        line.subReceiptLineId = m.subReceiptLineId;
-        line.income = itemBalance;
-        if (m.kind == CardMovement::Kind::Receipt) {
-            line.invType = QStringLiteral("IN");
-            line.qtyIn = m.qty + m.freeQty;
-            line.balance = itemBalance + m.qty + m.freeQty;
-            if (book_.freeOnReceipt)
-                line.qtyFree = m.freeQty;
-            if (book_.lotByNumber) {
-                // Free goods raise the item balance but not the lot balance.
-                int& lotBalance = balances.lot[lotKey(m.store, m.icode, lotText)];
-                line.incomeByLot = lotBalance;
-                line.balanceByLot = lotBalance + m.qty;
-                lotBalance = line.balanceByLot;
-            } else {
-                // A main-stock receipt line is a new lot.
-                line.lotId = m.documentLineId;
-                line.incomeByLot = 0;
-                line.balanceByLot = m.qty + m.freeQty;
-                balances.lot[lotKey(m.store, m.icode, QString::number(line.lotId))] = line.balanceByLot;
-            }
-            line.staff = m.staff;
-        } else {
-            int& lotBalance = balances.lot[lotKey(m.store, m.icode, lotText)];
-            line.invType = QStringLiteral("OUT");
-            line.issueLineId = m.documentLineId;
-            line.incomeByLot = lotBalance;
-            line.qtyOut = m.qty;
-            line.balance = itemBalance - m.qty;
-            line.balanceByLot = lotBalance - m.qty;
-            lotBalance = line.balanceByLot;
-            if (book_.staffOnIssue)
-                line.staff = m.staff;
-        }
-        itemBalance = line.balance;
-        lines.push_back(line);
+    if (!limit_)
+        return;
+    std::vector<CardMovement> issues;
+    for (const CardEntry& e : entries_) {
+        const auto* m = std::get_if<CardMovement>(&e);
+        if (m && m->kind == CardMovement::Kind::Issue)
+            issues.push_back(*m);
     }
-    return lines;
+    if (issues.empty())
+        return;
+    const QHash<QString, int> available = limit_->available(source_, issues);
+    QHash<QString, int> taken;
+    for (const CardMovement& m : issues)
+        taken[limit_->lotOf(m)] += m.qty;
+    for (const CardMovement& m : issues) {
+        const QString lot = limit_->lotOf(m);
+        const int holds = available.value(lot, 0);
+        if (taken.value(lot) > holds)
+            throw UserError(QStringLiteral("สินค้า %1 Lot %2 คงเหลือ %3 ไม่พอจ่าย %4 : ยอดคงเหลือเปลี่ยนไประหว่างบันทึก "
+                                           "(มีการจ่ายจากเครื่องอื่น) กรุณาเลือกจำนวนใหม่")
+                                .arg(m.icode, describeLot(m))
+                                .arg(holds)
+                                .arg(taken.value(lot)));
+    }
 }
+
+namespace {
+
+// One column of a card line as written: its name and type, and the value a
+// line gives it. Columns a card does not have are left out by `on`.
+struct CardColumn {
+    const char* name;
+    FieldType type;
+    int size;
+    QVariant (*value)(const CardLine&);
+    bool (*on)(const CardBook&) = nullptr;
+};
+
+template <typename T>
+QVariant optional(const std::optional<T>& v)
+{
+    return v ? QVariant::fromValue(*v) : QVariant();
+}
+
+// The key, store and issue-line columns are named by the book; "" stands for
+// them here.
+const CardColumn kColumns[] = {
+    {"key", FieldType::Int64, 0, [](const CardLine& l) { return QVariant(l.id); }},
+    {"store", FieldType::Int64, 0, [](const CardLine& l) { return QVariant(l.store); }},
+    {"icode", FieldType::String, 7, [](const CardLine& l) { return QVariant(l.icode); }},
+    {"inv_datetime", FieldType::DateTime, 0, [](const CardLine& l) { return QVariant(l.when); }},
+    {"inv_type", FieldType::String, 10, [](const CardLine& l) { return QVariant(l.invType); }},
+    {"ds_stockin_detail_id", FieldType::Int64, 0, [](const CardLine& l) { return QVariant(l.lotId); }},
+    {"issue line", FieldType::Int64, 0, [](const CardLine& l) { return optional(l.issueLineId); }},
+    {"lot_no", FieldType::String, 50, [](const CardLine& l) { return QVariant(l.lotNo); }},
+    {"income", FieldType::Int32, 0, [](const CardLine& l) { return QVariant(l.income); }},
+    {"qty_in", FieldType::Int32, 0, [](const CardLine& l) { return QVariant(l.qtyIn); }},
+    {"qty_out", FieldType::Int32, 0, [](const CardLine& l) { return QVariant(l.qtyOut); }},
+    {"balance", FieldType::Int32, 0, [](const CardLine& l) { return QVariant(l.balance); }},
+    {"income_bylot", FieldType::Int32, 0, [](const CardLine& l) { return QVariant(l.incomeByLot); }},
+    {"balance_bylot", FieldType::Int32, 0, [](const CardLine& l) { return QVariant(l.balanceByLot); }},
+    {"staff", FieldType::String, 50,
+     [](const CardLine& l) { return l.staff.isEmpty() ? QVariant() : QVariant(l.staff); }},
+    {"qty_free", FieldType::Int32, 0, [](const CardLine& l) { return optional(l.qtyFree); },
+     [](const CardBook& b) { return b.freeOnReceipt; }},
+    {"ds_substockin_detail_id", FieldType::Int64, 0, [](const CardLine& l) { return optional(l.subReceiptLineId); },
+     [](const CardBook& b) { return b.subStockCard; }},
+};
+
+}  // namespace
 
 ChangeLog StockCardPosting::changeLog(const std::vector<CardLine>& lines) const
 {
-    const bool subCard = book_.table != CardBook::mainStock().table;
-    auto def = [this](const char* name, FieldType type, int size = 0) {
+    std::vector<const CardColumn*> columns;
+    std::vector<FieldDef> fields;
+    for (const CardColumn& c : kColumns) {
+        if (c.on && !c.on(book_))
+            continue;
+        const QString name = QString::fromLatin1(c.name);
         FieldDef f;
-        f.name = QString::fromLatin1(name);
-        f.type = type;
-        f.size = size;
+        f.name = name == u"key"     ? book_.keyField
+                 : name == u"store" ? book_.storeField
+                 : name == u"issue line" ? book_.issueLineField
+                                         : name;
+        f.type = c.type;
+        f.size = c.size;
         f.originTable = book_.table;
         f.originColumn = f.name;
-        return f;
-    };
-    std::vector<FieldDef> fields;
-    FieldDef key = def("", FieldType::Int64);
-    key.name = key.originColumn = book_.keyField;
-    key.key = true;
-    key.nullable = false;
-    FieldDef store = def("", FieldType::Int64);
-    store.name = store.originColumn = book_.storeField;
-    FieldDef issueLine = def("", FieldType::Int64);
-    issueLine.name = issueLine.originColumn = book_.issueLineField;
-    fields = {key,
-              store,
-              def("icode", FieldType::String, 7),
-              def("inv_datetime", FieldType::DateTime),
-              def("inv_type", FieldType::String, 10),
-              def("ds_stockin_detail_id", FieldType::Int64),
-              issueLine,
-              def("lot_no", FieldType::String, 50),
-              def("income", FieldType::Int32),
-              def("qty_in", FieldType::Int32),
-              def("qty_out", FieldType::Int32),
-              def("balance", FieldType::Int32),
-              def("income_bylot", FieldType::Int32),
-              def("balance_bylot", FieldType::Int32),
-              def("staff", FieldType::String, 50)};
-    if (book_.freeOnReceipt)
-        fields.push_back(def("qty_free", FieldType::Int32));
-    if (subCard)
-        fields.push_back(def("ds_substockin_detail_id", FieldType::Int64));
-
-    auto optional = [](const auto& v) { return v ? QVariant::fromValue(*v) : QVariant(); };
+        f.key = name == u"key";
+        f.nullable = !f.key;
+        fields.push_back(f);
+        columns.push_back(&c);
+    }
     ChangeLog log(fields);
-    for (const CardLine& l : lines) {
+    for (const CardLine& line : lines) {
         Change change;
         change.kind = ChangeKind::Insert;
-        change.current = {l.id,          l.store,        l.icode,          l.when,
-                          l.invType,     l.lotId,        optional(l.issueLineId),
-                          l.lotNo,       l.income,       l.qtyIn,          l.qtyOut,
-                          l.balance,     l.incomeByLot,  l.balanceByLot,
-                          l.staff.isEmpty() ? QVariant() : QVariant(l.staff)};
-        if (book_.freeOnReceipt)
-            change.current.push_back(optional(l.qtyFree));
-        if (subCard)
-            change.current.push_back(optional(l.subReceiptLineId));
+        for (const CardColumn* c : columns)
+            change.current.push_back(c->value(line));
         log.add(std::move(change));
     }
     return log;
@@ -316,9 +269,30 @@ ChangeLog StockCardPosting::changeLog(const std::vector<CardLine>& lines) const
 
 std::vector<CardLine> StockCardPosting::save(const std::vector<DeltaTarget>& documentDeltas)
 {
-    LockSet locks(source_, lockNames(), lockTimeout_);
-    Balances balances = readBalances();
-    std::vector<CardLine> lines = chain(balances);
+    return save([&documentDeltas](DataSource&) { return documentDeltas; });
+}
+
+std::vector<CardLine> StockCardPosting::save(const Plan& plan)
+{
+    if (source_.inTransaction())
+        throw std::logic_error("a stock card posting opens its own transaction, after its locks");
+    std::set<QString> names = extraLocks_;
+    for (const CardEntry& e : entries_)
+        names.insert(entryLock(e));
+    LockSet locks(source_, QStringList(names.begin(), names.end()), lockTimeout_);
+    Transaction tx(source_);
+
+    for (const Condition& condition : conditions_)
+        condition(source_);
+    std::vector<DeltaTarget> documentDeltas = plan(source_);
+    for (const CardEntry& e : entries_) {
+        if (!names.contains(entryLock(e)))
+            throw std::logic_error("a movement was planned for an item the save did not lock");
+    }
+    checkIssueLimits();
+
+    CardBalances balances = readBalances();
+    std::vector<CardLine> lines = chainCardLines(book_, entries_, balances);
     if (!lines.empty()) {
         const std::vector<qint64> keys = source_.serialNumbers(book_.keyField, int(lines.size()));
         for (std::size_t i = 0; i < lines.size(); ++i)
@@ -329,12 +303,14 @@ std::vector<CardLine> StockCardPosting::save(const std::vector<DeltaTarget>& doc
     deltas.reserve(documentDeltas.size() + 1);
     if (!lines.empty())
         deltas.push_back({changeLog(lines), QStringLiteral("select * from %1 limit 0").arg(book_.table)});
-    deltas.insert(deltas.end(), documentDeltas.begin(), documentDeltas.end());
-
-    Transaction tx(source_);
-    source_.updateDeltas(deltas);
+    for (DeltaTarget& d : documentDeltas)
+        deltas.push_back(std::move(d));
+    if (!deltas.empty())
+        source_.updateDeltas(deltas);
     tx.commit();
     entries_.clear();
+    conditions_.clear();
+    extraLocks_.clear();
     return lines;
 }
 

@@ -190,6 +190,24 @@ TEST_F(DwPrListEditorTest, checksRunInOrderAndOnlyTheFirstValidPressAsksToCheck)
     EXPECT_EQ(saved.value(u"ds_subrequisition_id"), line.value(u"ds_subrequisition_id"));
 }
 
+TEST_F(DwPrListEditorTest, aLineQuantityThatIsNotAWholeNumberAboveZeroIsRefusedNamingTheLine)
+{
+    DwPrListEditor e = editor();
+    e.open(kUnit, 0, kDay);
+    e.chooseWarehouse(QStringLiteral("คลังยา รพ."));
+    e.appendLine();
+    e.pickItem({QStringLiteral("1000001"), QStringLiteral("Paracetamol")});
+    e.appendLine();
+    e.pickItem({QStringLiteral("1000002"), QStringLiteral("Amoxicillin")});
+    e.lines().edit();
+    e.lines().setValue(u"qty_in", -50);
+    e.lines().post();
+    EXPECT_FALSE(e.save());
+    EXPECT_FALSE(e.save());  // no second press saves it either
+    EXPECT_EQ((QStringList{QStringLiteral("รายการที่ 2: จำนวนต้องเป็นจำนวนเต็มมากกว่า 0")}).repeated(2), ui.messages);
+    EXPECT_EQ(0, dw.source().sqlInteger("select count(*) from ds_subrequisition_detail"));
+}
+
 TEST_F(DwPrListEditorTest, itemListedThreeTimesIsReportedTwice)
 {
     DwPrListEditor e = filled({{"1000001", 5}, {"1000002", 5}, {"1000001", 5}, {"1000001", 5}});
@@ -262,11 +280,11 @@ TEST_F(DwPrListEditorTest, pickingTakesLocalUnitAndMinimumAndAsksTheDistanceToTh
     e.pickItem({QStringLiteral("1000002"), QStringLiteral("Amoxicillin")});
     EXPECT_EQ(10, e.lines().value(u"qty_in").toInt());
 
-    // ORS holds 40 over a minimum of 30: the absolute difference, 10.
+    // ORS holds 40 over a minimum of 30: nothing to order.
     e.appendLine();
     e.pickItem({QStringLiteral("1000003"), QStringLiteral("ORS")});
     EXPECT_EQ(40, e.lines().value(u"balance").toInt());
-    EXPECT_EQ(10, e.lines().value(u"qty_in").toInt());
+    EXPECT_EQ(0, e.lines().value(u"qty_in").toInt());
 
     // A cancelled pick leaves the line empty.
     e.appendLine();

@@ -73,6 +73,24 @@ TEST_F(DwServerLifecycleTest, saveWhoseSessionExpiredFailsClearlyAndLeavesNothin
     EXPECT_EQ(0, dw.sqlInteger("select count(*) from dw_note"));
 }
 
+// A new session would go on without the save's named locks: the call after
+// the expiry fails instead of signing in again silently; the next one signs in.
+TEST_F(DwServerLifecycleTest, sessionThatExpiredWhileHoldingNamedLocksIsNotSilentlyRenewed)
+{
+    test::DwServerProcess server(db, {{"session_idle_seconds", 1}});
+    DwSource dw(server.endpoint());
+    ASSERT_TRUE(dw.acquireLocks({QStringLiteral("orvane:test:a"), QStringLiteral("orvane:test:b")},
+                                std::chrono::seconds(1)));
+    idle();
+    try {
+        dw.getDataSet("select 1");
+        FAIL() << "the session was renewed without its locks";
+    } catch (const DatabaseError& e) {
+        EXPECT_EQ(DwClient::kLocksLostMessage, e.message());
+    }
+    EXPECT_EQ(1, dw.sqlInteger("select 1"));
+}
+
 TEST_F(DwServerLifecycleTest, thirtyTwoClientsAtOnceLoseNoUpdate)
 {
     constexpr int kClients = 32;

@@ -1,9 +1,17 @@
+#include "DwServerProcess.h"
 #include "LocalDatabase.h"
+#include "core/util/UserError.h"
+#include "online/DwSource.h"
 #include "online/RequisitionAcceptance.h"
 #include "stock/LedgerVerifier.h"
 #include "stock/StockCardPosting.h"
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <thread>
 
 using namespace orvane;
 
@@ -120,8 +128,79 @@ TEST_F(RequisitionAcceptanceTest, issueTakesTheStoresLotsFirstExpiryFirstAtTheir
         EXPECT_TRUE(b.explained()) << b.what.toStdString();
     EXPECT_EQ(QStringLiteral("Y"), db.source().sqlString("select accept_yn from ds_subrequisition"));
 
-    EXPECT_THROW(RequisitionAcceptance(db.source()).accept(7, QStringLiteral("store"), true),
-                 std::runtime_error);
+    EXPECT_THROW(RequisitionAcceptance(db.source()).accept(7, QStringLiteral("store"), true), UserError);
+}
+
+// Store workstations accepting requisitions for the same items at once,
+// each on its own connection (or its own data-centre session): what a lot
+// holds and "not yet issued" are decided under the locks, so no lot goes
+// below zero and no requisition is issued twice.
+class RequisitionRaceTest : public RequisitionAcceptanceTest {
+protected:
+    using SourceFactory = std::function<std::unique_ptr<DataSource>()>;
+
+    void race(const SourceFactory& workstation)
+    {
+        // Requisitions 8-11 ask store 1 for 60 of 1000001 each; store 1 holds 120.
+        for (int id = 8; id <= 11; ++id)
+            db.database().runSql(
+                "insert into ds_subrequisition (ds_subrequisition_id,ds_doc_no,warehouse_id,department_id,approve_yn)"
+                " values (" + std::to_string(id) + ",'2567-00" + std::to_string(id) + "',1,12,'Y');"
+                "insert into ds_subrequisition_detail (ds_subrequisition_detail_id,ds_subrequisition_id,icode,qty_in)"
+                " values (" + std::to_string(id * 10) + "," + std::to_string(id) + ",'1000001',60);");
+        const std::vector<qint64> accepts{7, 7, 8, 9, 10, 11};
+        std::atomic<int> issued{0};
+        std::atomic<int> refused{0};
+        std::vector<std::thread> stations;
+        for (qint64 id : accepts) {
+            stations.emplace_back([&, id] {
+                try {
+                    std::unique_ptr<DataSource> source = workstation();
+                    RequisitionAcceptance(*source).accept(id, QStringLiteral("store"), true, kAccepted);
+                    ++issued;
+                } catch (const UserError&) {
+                    ++refused;  // requisition 7 issued by the other station, or a busy lock
+                } catch (const std::exception& e) {
+                    ADD_FAILURE() << "requisition " << id << ": " << e.what();
+                }
+            });
+        }
+        for (auto& t : stations)
+            t.join();
+
+        DataSource& check = db.source();
+        EXPECT_EQ(1, check.sqlInteger("select count(*) from ds_stockout where ds_subrequisition_id=7"));
+        EXPECT_EQ(int(accepts.size()) - 1, issued.load());
+        EXPECT_EQ(1, refused.load());
+        EXPECT_EQ(120, check.sqlInteger("select sum(d.qty_out) from ds_stockout_detail d join ds_stockout s"
+                                        " on s.ds_stockout_id=d.ds_stockout_id"
+                                        " where s.warehouse_id=1 and d.icode='1000001'"));
+        const LedgerVerifier verifier(check, CardBook::mainStock());
+        for (const auto& lot : verifier.negativeLots())
+            ADD_FAILURE() << "lot " << lot.lot.toStdString() << " of store " << lot.store << " below zero";
+        for (const auto& b : verifier.verify())
+            EXPECT_TRUE(b.explained()) << b.what.toStdString();
+    }
+};
+
+TEST_F(RequisitionRaceTest, storeWorkstationsOnTheDatabaseNeverOverdrawNorIssueTwice)
+{
+    race([this] {
+        auto session = std::make_shared<MysqlSession>();
+        session->open(db.params());
+        // The source keeps its session alive.
+        struct Owned : LocalSource {
+            explicit Owned(std::shared_ptr<MysqlSession> s) : LocalSource(*s), session(std::move(s)) {}
+            std::shared_ptr<MysqlSession> session;
+        };
+        return std::unique_ptr<DataSource>(std::make_unique<Owned>(session));
+    });
+}
+
+TEST_F(RequisitionRaceTest, storeWorkstationsThroughTheDataCentreServerNeverOverdrawNorIssueTwice)
+{
+    test::DwServerProcess server(db.database());
+    race([&server] { return std::unique_ptr<DataSource>(std::make_unique<DwSource>(server.endpoint())); });
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 #include "CardMovements.h"
 #include "LocalDatabase.h"
 #include "core/db/DatabaseError.h"
+#include "core/util/UserError.h"
+#include "stock/IssueLimit.h"
+#include "stock/LotKey.h"
 #include "stock/LedgerVerifier.h"
 #include "stock/StockCardMaintenance.h"
 #include "stock/StockCardPosting.h"
@@ -92,51 +95,50 @@ TEST_F(StockCardPostingTest, onlineReceiptOfFreeGoodsRaisesItemButNotLotBalance)
     EXPECT_EQ((Balances{7, 12, 0, 19, 3, 13}), balancesOf(lines[0]));
 }
 
-TEST_F(StockCardPostingTest, adjustmentsSetTheLotBalanceFromTheItemBalanceInAnyStore)
+// With the item in two stores, an adjustment builds on the lot's and the
+// item's balances in the store being adjusted, and the card stays unbroken.
+TEST_F(StockCardPostingTest, adjustmentsBuildOnTheBalancesOfTheAdjustedStore)
 {
     const CardBook& book = CardBook::mainStock();
     post(book, {cardReceipt(1, "1000001", 11, 5)});
-    post(book, {cardReceipt(2, "1000001", 12, 20)});  // newest item line: store 2, balance 20
+    post(book, {cardReceipt(2, "1000001", 12, 20)});  // the item's newest line anywhere: store 2, 20
 
     struct Case {
+        qint64 store;
         int target;
         Balances expected;
     };
-    // The lot holds 5 before each case (every case adjusts back from 5).
+    // In order: each case builds on the one before.
     const Case cases[] = {
-        {9, {20, 4, 0, 24, 5, 9}},
-        {0, {24, 0, 5, 19, 5, 0}},
-        {5, {19, 0, 0, 19, 5, 5}},
+        {1, 9, {5, 4, 0, 9, 5, 9}},
+        {1, 0, {9, 0, 9, 0, 9, 0}},
+        {1, 0, {0, 0, 0, 0, 0, 0}},  // the same value still writes a line
+        {1, 3, {0, 3, 0, 3, 0, 3}},
+        {2, 4, {20, 4, 0, 24, 0, 4}},  // lot 11 has no line in store 2 yet
     };
-    int lotBefore = 5;
     for (const Case& c : cases) {
-        if (lotBefore != 5) {
-            StockCardPosting reset(source(), book);
-            ASSERT_TRUE(reset.addAdjustment(11, 5, kDay, "pharm"));
-            reset.save();
-        }
         StockCardPosting posting(source(), book);
-        ASSERT_TRUE(posting.addAdjustment(11, c.target, kDay, "pharm"));
+        posting.addAdjustment(c.store, 11, c.target, kDay, "pharm");
         const auto lines = posting.save();
-        Balances got = balancesOf(lines[0]);
-        Balances want = c.expected;
-        // The item balance before depends on the resets in between; check the
-        // rule relative to it.
-        want.income = got.income;
-        want.balance = got.income + (c.target - 5);
-        EXPECT_EQ(want, got) << "target " << c.target;
+        ASSERT_EQ(1u, lines.size());
+        EXPECT_EQ(c.expected, balancesOf(lines[0])) << "store " << c.store << " target " << c.target;
         EXPECT_EQ(QStringLiteral("ADJ"), lines[0].invType);
-        EXPECT_EQ(1, lines[0].store);  // copied from the lot's newest line
-        lotBefore = c.target;
+        EXPECT_EQ(c.store, lines[0].store);
+        EXPECT_EQ(QStringLiteral("L1"), lines[0].lotNo);
     }
-    EXPECT_EQ(20, cases[0].expected.income);
+    for (const auto& b : LedgerVerifier(source(), book).verify())
+        ADD_FAILURE() << "line " << b.lineId << ": " << b.what.toStdString();
 
     StockCardPosting negative(source(), book);
     const int before = cardLines("ds_stockcard");
-    EXPECT_FALSE(negative.addAdjustment(11, -1, kDay, "pharm"));
+    try {
+        negative.addAdjustment(1, 11, -1, kDay, "pharm");
+        ADD_FAILURE() << "a negative adjustment was taken";
+    } catch (const UserError& e) {
+        EXPECT_EQ(QStringLiteral("ปรับติดลบไม่ได้ "), e.message());
+    }
     negative.save();
     EXPECT_EQ(before, cardLines("ds_stockcard"));
-    EXPECT_EQ(QStringLiteral("ปรับติดลบไม่ได้ "), StockCardPosting::kNegativeAdjustmentMessage);
 }
 
 TEST_F(StockCardPostingTest, removingAReceiptLineKeepsTheLotsIssueAndAdjustmentLines)
@@ -145,10 +147,10 @@ TEST_F(StockCardPostingTest, removingAReceiptLineKeepsTheLotsIssueAndAdjustmentL
     post(book, {cardReceipt(1, "1000001", 11, 50)});
     post(book, {cardIssue(1, "1000001", 11, 901, 10)});
     StockCardPosting adjust(source(), book);
-    ASSERT_TRUE(adjust.addAdjustment(11, 38, kDay, "pharm"));
+    adjust.addAdjustment(1, 11, 38, kDay, "pharm");
     adjust.save();
 
-    StockCardMaintenance(source(), book).removeReceiptLines(11);
+    StockCardMaintenance(source(), book).removeReceiptLines(11, 1);
     EXPECT_EQ(QStringList({"OUT", "ADJ"}),
               source().sqlList("select inv_type from ds_stockcard order by ds_stockcard_id"));
 
@@ -212,4 +214,145 @@ TEST_F(StockCardPostingTest, concurrentWorkstationsKeepTheRunningBalancesUnbroke
     const auto breaks = LedgerVerifier(source(), CardBook::mainStock()).verify();
     for (const auto& b : breaks)
         ADD_FAILURE() << "line " << b.lineId << ": " << b.what.toStdString();
+}
+
+TEST_F(StockCardPostingTest, removingASubStockReceiptLineLeavesOtherDepartmentsReceiptsOfTheLot)
+{
+    const CardBook& book = CardBook::onlineSubStock();
+    CardMovement toUnit7 = cardReceipt(7, "1000001", 21, 3, 0, "A1");
+    CardMovement toUnit8 = cardReceipt(8, "1000001", 22, 4, 0, "A1");
+    toUnit7.lotId = toUnit8.lotId = 11;  // both received main-stock lot 11
+    post(book, {toUnit7, toUnit8});
+    StockCardMaintenance(source(), book).removeReceiptLines(11, 7);
+    EXPECT_EQ(QStringList{"8"}, source().sqlList("select department_id from ds_substockcard"));
+}
+
+// One lot known by number is one key: blanks at the ends and letter case do
+// not make another lot, in SQL or in memory.
+TEST_F(StockCardPostingTest, aLotNumberIsOneKeyWhateverItsCaseAndBlanks)
+{
+    for (const char* spelling : {"A1", "a1", " A1 ", "a1  "})
+        EXPECT_EQ(QStringLiteral("a1"), lotKey(QString::fromLatin1(spelling))) << spelling;
+    EXPECT_NE(lotKey(QStringLiteral("A1")), lotKey(QStringLiteral("A1\t")));  // SQL's trim keeps tabs too
+
+    const CardBook& online = CardBook::onlineSubStock();
+    post(online, {cardReceipt(7, "1000001", 21, 3, 0, "A1")});
+    const auto receipt = post(online, {cardReceipt(7, "1000001", 22, 2, 0, "a1")});
+    EXPECT_EQ((Balances{3, 2, 0, 5, 3, 5}), balancesOf(receipt[0]));
+    CardMovement issue = cardIssue(7, "1000001", 0, 901, 4, " A1 ");
+    const auto issued = post(online, {issue});
+    EXPECT_EQ((Balances{5, 0, 4, 1, 5, 1}), balancesOf(issued[0]));
+    for (const auto& b : LedgerVerifier(source(), online).verify())
+        ADD_FAILURE() << "line " << b.lineId << ": " << b.what.toStdString();
+    const RecordSet lots = StockCardMaintenance(source(), online).lotBalances(7);
+    ASSERT_EQ(1, lots.rowCount());
+    EXPECT_EQ(1, lots.value(u"qty_balance").toInt());
+}
+
+TEST_F(StockCardPostingTest, quantitiesOutOfRangeAreRefusedNamingTheLine)
+{
+    StockCardPosting posting(source(), CardBook::mainStock());
+    posting.add(cardReceipt(1, "1000001", 11, 5));
+    struct Case {
+        int qty, freeQty;
+    };
+    for (const Case c : {Case{0, 0}, Case{-50, 0}, Case{5, -1}}) {
+        try {
+            posting.add(cardReceipt(1, "1000002", 12, c.qty, c.freeQty));
+            ADD_FAILURE() << "taken: " << c.qty << " free " << c.freeQty;
+        } catch (const UserError& e) {
+            EXPECT_TRUE(e.message().startsWith(QStringLiteral("รายการที่ 2"))) << e.what();
+            EXPECT_TRUE(e.message().contains(QStringLiteral("1000002"))) << e.what();
+        }
+    }
+    EXPECT_EQ(1u, posting.save().size());
+}
+
+// The limit the issue's picker showed is read again under the locks: for a
+// main store the smaller of the lot group's balance and the item's balance
+// in the issuing store; for a local sub-stock the lot group's balance.
+TEST_F(StockCardPostingTest, anIssueBeyondWhatTheLotHoldsUnderTheLocksIsRefusedAndWritesNothing)
+{
+    const CardBook& main = CardBook::mainStock();
+    post(main, {cardReceipt(1, "1000001", 11, 30, 0, "L-A"), cardReceipt(2, "1000001", 21, 500, 0, "L-A")});
+    // An issue from a lot the store never received leaves lot L-A with 30
+    // and the item with 20 in store 1.
+    post(main, {cardIssue(1, "1000001", 12, 900, 10, "L-X")});
+
+    const LotGroupLimit mainLimit = LotGroupLimit::mainStore();
+    auto issue = [&](int qty) {
+        StockCardPosting posting(source(), main);
+        posting.limitIssues(mainLimit);
+        posting.add(cardIssue(1, "1000001", 11, 901, qty, "L-A"));
+        posting.save();
+    };
+    const int before = cardLines("ds_stockcard");
+    try {
+        issue(21);
+        ADD_FAILURE() << "an issue of 21 was taken from a limit of 20";
+    } catch (const UserError& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("1000001")) && e.message().contains(QStringLiteral("L-A")))
+            << e.what();
+    }
+    EXPECT_EQ(before, cardLines("ds_stockcard"));
+    EXPECT_NO_THROW(issue(20));
+
+    // Two lines of one document from one lot share its limit.
+    const CardBook& sub = CardBook::subStock();
+    // A local sub-stock's lots on the card are those the online receiving wrote.
+    CardMovement received = cardReceipt(5, "1000001", 31, 8, 0, "L-S");
+    received.lotId = 11;
+    post(CardBook::onlineSubStock(), {received});
+    const LotGroupLimit subLimit = LotGroupLimit::localSubStock();
+    StockCardPosting twoLines(source(), sub);
+    twoLines.limitIssues(subLimit);
+    twoLines.add(cardIssue(5, "1000001", 11, 701, 5, "L-S"));
+    twoLines.add(cardIssue(5, "1000001", 11, 702, 4, "l-s "));
+    EXPECT_THROW(twoLines.save(), UserError);
+    StockCardPosting fits(source(), sub);
+    fits.limitIssues(subLimit);
+    fits.add(cardIssue(5, "1000001", 11, 701, 5, "L-S"));
+    fits.add(cardIssue(5, "1000001", 11, 702, 3, "l-s "));
+    EXPECT_EQ(2u, fits.save().size());
+}
+
+TEST_F(StockCardPostingTest, workstationsIssuingFromOneLotAtOnceNeverTakeMoreThanItHolds)
+{
+    post(CardBook::mainStock(), {cardReceipt(1, "1000001", 11, 30)});
+    constexpr int kWriters = 4;
+    constexpr int kTries = 3;
+    std::atomic<int> issued{0};
+    std::atomic<int> refused{0};
+    std::vector<std::thread> writers;
+    for (int w = 0; w < kWriters; ++w) {
+        writers.emplace_back([&, w] {
+            try {
+                MysqlSession session;
+                session.open(db.params());
+                LocalSource source(session);
+                const LotGroupLimit limit = LotGroupLimit::mainStore();
+                for (int i = 0; i < kTries; ++i) {
+                    StockCardPosting posting(source, CardBook::mainStock());
+                    posting.setLockTimeout(std::chrono::seconds(30));
+                    posting.limitIssues(limit);
+                    posting.add(cardIssue(1, "1000001", 11, 1000 + w * kTries + i, 10));
+                    try {
+                        posting.save();
+                        ++issued;
+                    } catch (const UserError&) {
+                        ++refused;
+                    }
+                }
+            } catch (const std::exception& e) {
+                ADD_FAILURE() << e.what();
+            }
+        });
+    }
+    for (auto& t : writers)
+        t.join();
+    EXPECT_EQ(3, issued.load());
+    EXPECT_EQ(kWriters * kTries - 3, refused.load());
+    EXPECT_EQ(0, source().sqlInteger("select balance from ds_stockcard order by ds_stockcard_id desc limit 1"));
+    EXPECT_TRUE(LedgerVerifier(source(), CardBook::mainStock()).negativeLots().empty());
+    EXPECT_TRUE(LedgerVerifier(source(), CardBook::mainStock()).verify().empty());
 }

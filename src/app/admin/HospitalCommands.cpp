@@ -1,6 +1,7 @@
 #include "HospitalCommands.h"
 
 #include "AdminDatabase.h"
+#include "CommandLine.h"
 
 #include "core/source/LocalSource.h"
 #include "online/RequisitionAcceptance.h"
@@ -18,10 +19,10 @@ int runHospital(const Args& input)
     std::string staff = takeOption(args, "staff");
     if (staff.empty())
         staff = "orvane-admin";
-    if (args.size() != 2 || args[0] != "accept-requisition")
-        throw std::runtime_error(
-            "usage: hospital accept-requisition ID [--issue] [--staff NAME] [--db NAME]");
-    const qint64 id = std::stoll(args[1]);
+    expectPositional(args, 2);
+    if (args[0] != "accept-requisition")
+        throw UsageError("unknown sub-command " + args[0]);
+    const qint64 id = wholeNumber(args[1], "the requisition id");
 
     MysqlSession session;
     session.open(params);

@@ -28,9 +28,9 @@ bool isListInteger(FieldType type)
     }
 }
 
-// A value inside a single-quoted literal of a statement text that still goes
-// through the quote conversion: quotes and backslashes cannot end the literal.
-QString listLiteral(const QString& value)
+}  // namespace
+
+QString statementLiteral(const QString& value)
 {
     QString v = value;
     v.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
@@ -38,8 +38,6 @@ QString listLiteral(const QString& value)
     v.replace(QLatin1Char('"'), QLatin1String("^^"));
     return QLatin1Char('\'') + v + QLatin1Char('\'');
 }
-
-}  // namespace
 
 QVariant DataSource::sqlData(const QString& sql, const SqlParams& params)
 {
@@ -97,7 +95,7 @@ QString DataSource::sqlSubQuery(const QString& sql, const SqlParams& params)
             items << (isNull(v) ? QStringLiteral("-1") : v.toString());
         else {
             records.moveTo(r);
-            items << listLiteral(records.asString(0));
+            items << statementLiteral(records.asString(0));
         }
     }
     return items.join(QLatin1Char(',')).trimmed();

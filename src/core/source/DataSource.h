@@ -35,8 +35,9 @@ struct DeltaTarget {
 // a DatabaseError when any row cannot be applied (the caller's Transaction
 // then rolls back); outside one they return the count of rows not applied.
 // Counters are drawn on a connection of their own, never inside the save's
-// transaction (LOCK TABLES would commit it): draw keys before or while
-// holding named locks, not relying on the transaction to undo them.
+// transaction (a rolled-back save must not give its keys back to another
+// workstation): draw keys before or while holding named locks, not relying
+// on the transaction to undo them.
 class DataSource {
 public:
     virtual ~DataSource() = default;
@@ -69,6 +70,9 @@ public:
     // Named locks (MySQL GET_LOCK) held by this source's session until
     // released or the session ends. Takes them in the given order; returns
     // false (holding none) when one is not granted within the timeout.
+    // Throws DatabaseError (holding none) when the server keeps only one
+    // named lock per session (MySQL before 5.7.5): a second GET_LOCK would
+    // silently release the first.
     virtual bool acquireLocks(const QStringList& names, std::chrono::seconds timeout) = 0;
     virtual void releaseLocks(const QStringList& names) = 0;
 
@@ -79,6 +83,12 @@ public:
     QString sqlSubQuery(const QString& sql, const SqlParams& params = {});  // the list rule
     QStringList sqlList(const QString& sql, const SqlParams& params = {});
 };
+
+// A text as a single-quoted literal inside a statement text that still goes
+// through the quote conversion: quotes and backslashes cannot end it. For
+// texts that name rows (the list rule, change-log targets), never for values
+// a statement could bind instead.
+QString statementLiteral(const QString& value);
 
 // A unit of work: begins a transaction on construction, rolls it back on
 // destruction unless commit() was called.

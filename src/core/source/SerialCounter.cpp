@@ -24,7 +24,7 @@ std::vector<qint64> SerialCounter::draw(const MysqlParams& params, const QString
         session_.open(params);
     qint64 last = 0;
     try {
-        last = drawLocked(name, count);
+        last = drawAtomically(name, count);
     } catch (const DatabaseError& e) {
         if (e.code() == CR_SERVER_GONE_ERROR || e.code() == CR_SERVER_LOST)
             session_.close();  // reconnect at the next draw
@@ -37,35 +37,13 @@ std::vector<qint64> SerialCounter::draw(const MysqlParams& params, const QString
     return keys;
 }
 
-qint64 SerialCounter::drawLocked(const QString& name, int count)
+qint64 SerialCounter::drawAtomically(const QString& name, int count)
 {
-    try {
-        session_.execute(QStringLiteral("LOCK TABLES serial WRITE"));
-    } catch (const DatabaseError&) {
-        // Drawing without the lock is what the HIS itself does when it fails.
-    }
-    try {
-        const QVariantList key{name};
-        if (firstInteger(session_,
-                         QStringLiteral("select count(*) from serial where name=? and serial_no is not null"),
-                         key) == 0) {
-            if (session_.execute(QStringLiteral("update serial set serial_no=0 where name=?"), key) == 0)
-                session_.execute(QStringLiteral("insert into serial (name,serial_no) values (?,0)"), key);
-        }
-        session_.execute(QStringLiteral("update serial set serial_no=serial_no+? where name=?"),
-                         {count, name});
-        const qint64 last =
-            firstInteger(session_, QStringLiteral("select serial_no from serial where name=?"), key);
-        session_.execute(QStringLiteral("UNLOCK TABLES"));
-        return last;
-    } catch (...) {
-        try {
-            session_.execute(QStringLiteral("UNLOCK TABLES"));
-        } catch (const DatabaseError&) {
-            // The connection is gone; the server released its locks with it.
-        }
-        throw;
-    }
+    // A missing or null counter starts at 0, so its first key is 1.
+    session_.execute(QStringLiteral("insert into serial (name,serial_no) values (?,last_insert_id(?)) "
+                                    "on duplicate key update serial_no=last_insert_id(ifnull(serial_no,0)+?)"),
+                     {name, count, count});
+    return firstInteger(session_, QStringLiteral("select last_insert_id()"), {});
 }
 
 }  // namespace orvane

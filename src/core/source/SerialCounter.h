@@ -9,9 +9,11 @@
 namespace orvane {
 
 // The named counters of table `serial` (one row per key field name). Keys
-// are drawn under "LOCK TABLES serial WRITE" on a connection of this object's
-// own: the lock statement would commit a transaction open on the caller's
-// connection. The lock is released whether or not the draw succeeds.
+// are drawn by one atomic statement (the counter moves and its new value is
+// kept in the connection's last_insert_id), so two workstations never get
+// one key, whatever table locks the server grants. The draw runs on a
+// connection of this object's own, outside the caller's transaction: a
+// rolled-back save must not hand its keys out again.
 class SerialCounter {
 public:
     // Draws `count` consecutive keys of the counter, creating it at 0 when
@@ -20,7 +22,7 @@ public:
     std::vector<qint64> draw(const MysqlParams& params, const QString& name, int count = 1);
 
 private:
-    qint64 drawLocked(const QString& name, int count);
+    qint64 drawAtomically(const QString& name, int count);
 
     MysqlSession session_;
 };

@@ -1,5 +1,7 @@
 #include "SourceFixture.h"
 
+#include <unistd.h>
+
 #include <set>
 #include <thread>
 
@@ -59,14 +61,24 @@ TEST_F(SerialNumberTest, drawingInsideATransactionLeavesTheTransactionOpen)
     EXPECT_EQ(source_.peekSerialNumber("tx_probe_id"), 2);
 }
 
-TEST_F(SerialNumberTest, drawsFromSeveralSessionsAtOnceAreUnique)
+// Drawing is one atomic statement: it needs no table lock, so an account
+// that may not lock tables (as some HIS accounts are set up) draws unique
+// keys too.
+TEST_F(SerialNumberTest, drawsFromSeveralSessionsAtOnceAreUniqueAlsoWithoutTheRightToLockTables)
 {
+    const std::string user = "nolock_" + std::to_string(getpid());
+    db_->runSql("CREATE USER IF NOT EXISTS '" + user + "'@'%' IDENTIFIED BY 'nolock';"
+                "GRANT SELECT, INSERT, UPDATE ON `" + db_->name() + "`.* TO '" + user + "'@'%';");
+    MysqlParams withoutLock = test::mysqlParamsOf(*db_);
+    withoutLock.user = QString::fromStdString(user);
+    withoutLock.password = QStringLiteral("nolock");
+
     constexpr int kPerSession = 200;
     std::vector<qint64> first;
     std::vector<qint64> second;
     auto drawMany = [&](std::vector<qint64>& keys) {
         MysqlSession session;
-        session.open(test::mysqlParamsOf(*db_));
+        session.open(withoutLock);
         LocalSource source(session);
         for (int i = 0; i < kPerSession; ++i)
             keys.push_back(source.serialNumber("shared_id"));
@@ -80,9 +92,10 @@ TEST_F(SerialNumberTest, drawsFromSeveralSessionsAtOnceAreUnique)
     EXPECT_EQ(all.size(), std::size_t(2 * kPerSession));
     EXPECT_EQ(*all.begin(), 1);
     EXPECT_EQ(*all.rbegin(), 2 * kPerSession);
+    db_->runSql("DROP USER '" + user + "'@'%';");
 }
 
-TEST_F(SerialNumberTest, theTableLockIsReleasedWhenADrawFails)
+TEST_F(SerialNumberTest, aFailedDrawLeavesTheCounterToOtherSessions)
 {
     MysqlSession other;
     other.open(test::mysqlParamsOf(*db_));
