@@ -501,8 +501,8 @@ void DemoData::fillUnit(DataSource& his)
                                 "item_max", "unit_sub"});
         for (const ItemRow& item : items_) {
             const int minimum = item.dailyUse * 10;
-            subProducts.add({item.icode, unit.departmentId, item.name, item.strength, item.units, "Y", minimum,
-                             minimum * 4, item.units});
+            subProducts.add({item.icode, unit.departmentId, item.name, item.strength, item.units, "Y",
+                             minimum, minimum * 4, item.units});
         }
     }
     {

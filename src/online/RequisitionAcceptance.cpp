@@ -91,10 +91,11 @@ std::vector<RequisitionAcceptance::Take> RequisitionAcceptance::plan(const Requi
     for (const auto& [icode, want] : requisition.asked) {
         // The lots hold no more than the item's balance in the store.
         int left = std::min<qint64>(
-            want, std::max<qint64>(0, source_.sqlData(QStringLiteral("select balance from ds_stockcard where "
-                                                                      "warehouse_id=? and icode=? order by "
-                                                                      "ds_stockcard_id desc limit 1"),
-                                                       {requisition.warehouseId, icode})
+            want, std::max<qint64>(0, source_
+                                          .sqlData(QStringLiteral("select balance from ds_stockcard where "
+                                                                  "warehouse_id=? and icode=? order by "
+                                                                  "ds_stockcard_id desc limit 1"),
+                                                   {requisition.warehouseId, icode})
                                           .toLongLong()));
         const int shortBy = want - left;
         for (const Lot& lot : lotsFirstExpiry(requisition.warehouseId, icode)) {
@@ -111,15 +112,17 @@ std::vector<RequisitionAcceptance::Take> RequisitionAcceptance::plan(const Requi
     return takes;
 }
 
-std::vector<DeltaTarget> RequisitionAcceptance::post(const Requisition& requisition, const std::vector<Take>& takes,
-                                                     const QString& staff, const QDateTime& when,
-                                                     StockCardPosting& posting, Result& result)
+std::vector<DeltaTarget> RequisitionAcceptance::post(const Requisition& requisition,
+                                                     const std::vector<Take>& takes, const QString& staff,
+                                                     const QDateTime& when, StockCardPosting& posting,
+                                                     Result& result)
 {
     const int year = buddhistYear(when.date().year());
     result.stockoutId = source_.serialNumber(QStringLiteral("ds_stockout_id"));
     result.docNo = documentNumber(
         year, int(source_.serialNumber(documentCounterName(QStringLiteral("ds_stockout_doc_"), year))));
-    RecordSet header = source_.getDataSet(QStringLiteral("select * from ds_stockout where ds_stockout_id=?"), {0});
+    RecordSet header =
+        source_.getDataSet(QStringLiteral("select * from ds_stockout where ds_stockout_id=?"), {0});
     header.append();
     header.setValue(u"ds_stockout_id", result.stockoutId);
     header.setValue(u"ds_doc_no", result.docNo);

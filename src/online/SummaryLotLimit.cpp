@@ -19,7 +19,8 @@ QString SummaryLotLimit::lotOf(const CardMovement& issue) const
     return receiptLineKey(issue.store, issue.subReceiptLineId.value_or(0));
 }
 
-QHash<QString, int> SummaryLotLimit::available(DataSource& source, const std::vector<CardMovement>& issues) const
+QHash<QString, int> SummaryLotLimit::available(DataSource& source,
+                                               const std::vector<CardMovement>& issues) const
 {
     std::map<qint64, std::set<qint64>> linesByUnit;
     for (const CardMovement& m : issues)
@@ -34,13 +35,15 @@ QHash<QString, int> SummaryLotLimit::available(DataSource& source, const std::ve
         const QString latest = QStringLiteral(
             "(select max(substock_summary_code) from ds_substock_summary where department_id=?)");
         const RecordSet held = source.getDataSet(
-            QStringLiteral("select d.ds_substockin_detail_id, sum(ifnull(d.balance,0)) from ds_substock_summary_detail d "
+            QStringLiteral("select d.ds_substockin_detail_id, sum(ifnull(d.balance,0)) from "
+                           "ds_substock_summary_detail d "
                            "where d.department_id=? and d.substock_summary_code=%1 "
                            "and d.ds_substockin_detail_id in (%2) group by d.ds_substockin_detail_id")
                 .arg(latest, marks),
             params);
         for (int r = 0; r < held.rowCount(); ++r)
-            result.insert(receiptLineKey(departmentId, held.valueAt(r, 0).toLongLong()), held.valueAt(r, 1).toInt());
+            result.insert(receiptLineKey(departmentId, held.valueAt(r, 0).toLongLong()),
+                          held.valueAt(r, 1).toInt());
 
         SqlParams issuedParams{departmentId, departmentId};
         issuedParams += params.mid(2);
@@ -64,7 +67,8 @@ QHash<QString, int> SummaryLotLimit::available(DataSource& source, const std::ve
     return result;
 }
 
-void recordSummaryComputed(DataSource& dw, qint64 departmentId, const QString& summaryCode, const QDateTime& when)
+void recordSummaryComputed(DataSource& dw, qint64 departmentId, const QString& summaryCode,
+                           const QDateTime& when)
 {
     dw.getDataSet(QStringLiteral("insert into ds_substock_summary_computed "
                                  "(substock_summary_code, department_id, computed_at) values (?,?,?) "

@@ -22,6 +22,7 @@ public:
 
 // Records that the unit's summary `summaryCode` was computed at `when`; the
 // month summary calls it in the transaction that writes the summary.
-void recordSummaryComputed(DataSource& dw, qint64 departmentId, const QString& summaryCode, const QDateTime& when);
+void recordSummaryComputed(DataSource& dw, qint64 departmentId, const QString& summaryCode,
+                           const QDateTime& when);
 
 }  // namespace orvane

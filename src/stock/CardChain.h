@@ -37,10 +37,16 @@ public:
     QString lotOf(const CardEntry& entry) const;
 
     int& item(qint64 store, const QString& icode) { return item_[itemSlot(store, icode)]; }
-    int& lot(qint64 store, const QString& icode, const QString& lot) { return lot_[lotSlot(store, icode, lot)]; }
+    int& lot(qint64 store, const QString& icode, const QString& lot)
+    {
+        return lot_[lotSlot(store, icode, lot)];
+    }
 
 private:
-    static QString itemSlot(qint64 store, const QString& icode) { return QString::number(store) + u'|' + icode; }
+    static QString itemSlot(qint64 store, const QString& icode)
+    {
+        return QString::number(store) + u'|' + icode;
+    }
     static QString lotSlot(qint64 store, const QString& icode, const QString& lot)
     {
         return itemSlot(store, icode) + u'|' + lot;

@@ -30,7 +30,8 @@ QString LotGroupLimit::lotOf(const CardMovement& issue) const
     return groupKey(issue.store, issue.icode, issue.lotNo);
 }
 
-QHash<QString, int> LotGroupLimit::available(DataSource& source, const std::vector<CardMovement>& issues) const
+QHash<QString, int> LotGroupLimit::available(DataSource& source,
+                                             const std::vector<CardMovement>& issues) const
 {
     std::map<qint64, std::set<QString>> icodesByStore;
     for (const CardMovement& m : issues)
@@ -50,8 +51,9 @@ QHash<QString, int> LotGroupLimit::available(DataSource& source, const std::vect
         QHash<QString, int> itemBalance;
         if (capByItemBalance_) {
             const RecordSet newest = source.getDataSet(
-                QStringLiteral("select c.icode, ifnull(c.balance,0) from %1 c join (select max(%2) as id from %1 "
-                               "where %3=? and icode in (%4) group by icode) m on m.id=c.%2")
+                QStringLiteral(
+                    "select c.icode, ifnull(c.balance,0) from %1 c join (select max(%2) as id from %1 "
+                    "where %3=? and icode in (%4) group by icode) m on m.id=c.%2")
                     .arg(book_.table, book_.keyField, book_.storeField, marks),
                 params);
             for (int r = 0; r < newest.rowCount(); ++r)
@@ -68,8 +70,10 @@ QHash<QString, int> LotGroupLimit::available(DataSource& source, const std::vect
             icodeOfGroup.insert(key, icode);
         }
         for (auto it = storeGroups.cbegin(); it != storeGroups.cend(); ++it)
-            result.insert(it.key(), capByItemBalance_ ? std::min(it.value(), itemBalance.value(icodeOfGroup.value(it.key()), 0))
-                                                      : it.value());
+            result.insert(it.key(),
+                          capByItemBalance_
+                              ? std::min(it.value(), itemBalance.value(icodeOfGroup.value(it.key()), 0))
+                              : it.value());
     }
     return result;
 }

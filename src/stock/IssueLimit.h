@@ -23,7 +23,8 @@ public:
     virtual QString lotOf(const CardMovement& issue) const = 0;
     // What each lot of these issues holds for issuing, by lotOf(); a lot that
     // is absent holds nothing. DatabaseError from the source.
-    virtual QHash<QString, int> available(DataSource& source, const std::vector<CardMovement>& issues) const = 0;
+    virtual QHash<QString, int> available(DataSource& source,
+                                          const std::vector<CardMovement>& issues) const = 0;
 };
 
 // A lot group formed by lot number on a card (main stores, local sub-stocks):
@@ -32,7 +33,9 @@ public:
 // balance of its newest card line there.
 class LotGroupLimit : public IssueLimit {
 public:
-    LotGroupLimit(const CardBook& book, bool capByItemBalance) : book_(book), capByItemBalance_(capByItemBalance) {}
+    LotGroupLimit(const CardBook& book, bool capByItemBalance)
+        : book_(book), capByItemBalance_(capByItemBalance)
+    {}
 
     static LotGroupLimit mainStore() { return LotGroupLimit(CardBook::mainStock(), true); }
     static LotGroupLimit localSubStock() { return LotGroupLimit(CardBook::subStock(), false); }

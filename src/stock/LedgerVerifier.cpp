@@ -34,20 +34,23 @@ QString LedgerVerifier::lotExpression() const
 
 std::vector<LedgerVerifier::NegativeLot> LedgerVerifier::negativeLots(std::optional<qint64> store) const
 {
-    QString sql = QStringLiteral("select %1, icode, %2, min(%3), min(balance_bylot) from %4 "
-                                 "where inv_type=\"OUT\" and balance_bylot<0")
+    QString sql = QStringLiteral(
+                      "select %1, icode, %2, min(%3), min(balance_bylot) from %4 "
+                      "where inv_type=\"OUT\" and balance_bylot<0")
                       .arg(book_.storeField, lotExpression(), book_.keyField, book_.table);
     SqlParams params;
     if (store) {
         sql += QStringLiteral(" and %1=?").arg(book_.storeField);
         params << *store;
     }
-    sql += QStringLiteral(" group by %1, icode, %2 order by min(%3)").arg(book_.storeField, lotExpression(), book_.keyField);
+    sql += QStringLiteral(" group by %1, icode, %2 order by min(%3)")
+               .arg(book_.storeField, lotExpression(), book_.keyField);
     const RecordSet rows = source_.getDataSet(sql, params);
     std::vector<NegativeLot> lots;
     for (int r = 0; r < rows.rowCount(); ++r)
-        lots.push_back({rows.valueAt(r, 0).toLongLong(), rows.valueAt(r, 1).toString(), rows.valueAt(r, 2).toString(),
-                        rows.valueAt(r, 3).toLongLong(), rows.valueAt(r, 4).toLongLong()});
+        lots.push_back({rows.valueAt(r, 0).toLongLong(), rows.valueAt(r, 1).toString(),
+                        rows.valueAt(r, 2).toString(), rows.valueAt(r, 3).toLongLong(),
+                        rows.valueAt(r, 4).toLongLong()});
     return lots;
 }
 
@@ -68,16 +71,24 @@ std::vector<LedgerVerifier::Break> LedgerVerifier::verify(std::optional<qint64> 
 
     // Lots whose "IN" line is on the card: a lot seen without one lost it.
     QSet<QString> lotsWithReceipt;
-    QHash<QString, Previous> lastItem;   // store|icode
-    QHash<QString, Previous> lastLot;    // store|icode|lot
-    QHash<QString, qint64> itemAnyStore; // icode -> newest balance in any store
-    QHash<QString, qint64> lotAnyStore;  // icode|lot -> newest lot balance in any store
+    QHash<QString, Previous> lastItem;    // store|icode
+    QHash<QString, Previous> lastLot;     // store|icode|lot
+    QHash<QString, qint64> itemAnyStore;  // icode -> newest balance in any store
+    QHash<QString, qint64> lotAnyStore;   // icode|lot -> newest lot balance in any store
     std::vector<Break> breaks;
 
     for (rows.first(); !rows.eof(); rows.next()) {
-        const Line l{rows.asInteger(0), rows.asInteger(1), rows.asString(2), rows.asString(3).trimmed().toUpper(),
-                     book_.lotByNumber ? lotKey(rows.asString(4)) : rows.asString(4), rows.asInteger(5), rows.asInteger(6), rows.asInteger(7),
-                     rows.asInteger(8), rows.asInteger(9), rows.asInteger(10)};
+        const Line l{rows.asInteger(0),
+                     rows.asInteger(1),
+                     rows.asString(2),
+                     rows.asString(3).trimmed().toUpper(),
+                     book_.lotByNumber ? lotKey(rows.asString(4)) : rows.asString(4),
+                     rows.asInteger(5),
+                     rows.asInteger(6),
+                     rows.asInteger(7),
+                     rows.asInteger(8),
+                     rows.asInteger(9),
+                     rows.asInteger(10)};
         const QString itemKey = QString::number(l.store) + u'|' + l.icode;
         const QString lotSlot = itemKey + u'|' + l.lot;
         const bool adjustment = l.type == u"ADJ";
@@ -89,16 +100,23 @@ std::vector<LedgerVerifier::Break> LedgerVerifier::verify(std::optional<qint64> 
 
         if (l.balance != l.income + l.qtyIn - l.qtyOut)
             report({}, std::nullopt,
-                   QStringLiteral("balance %1 <> income %2 + in %3 - out %4").arg(l.balance).arg(l.income).arg(l.qtyIn).arg(l.qtyOut),
+                   QStringLiteral("balance %1 <> income %2 + in %3 - out %4")
+                       .arg(l.balance)
+                       .arg(l.income)
+                       .arg(l.qtyIn)
+                       .arg(l.qtyOut),
                    {});
         const qint64 lotMove = l.balanceByLot - l.incomeByLot;
         const bool lotArithmeticOk = (receipt && book_.lotByNumber) ? (lotMove >= 0 && lotMove <= l.qtyIn)
-                                                                     : lotMove == l.qtyIn - l.qtyOut;
+                                                                    : lotMove == l.qtyIn - l.qtyOut;
         const bool repaired = l.balanceByLot == l.balance || l.incomeByLot == l.income;
         if (!lotArithmeticOk)
             report(l.lot, std::nullopt,
                    QStringLiteral("lot balance %1 <> lot income %2 + in %3 - out %4")
-                       .arg(l.balanceByLot).arg(l.incomeByLot).arg(l.qtyIn).arg(l.qtyOut),
+                       .arg(l.balanceByLot)
+                       .arg(l.incomeByLot)
+                       .arg(l.qtyIn)
+                       .arg(l.qtyOut),
                    repaired ? QStringLiteral("lot balances repaired from the item balances") : QString());
 
         const auto prevItem = lastItem.constFind(itemKey);
@@ -108,7 +126,8 @@ std::vector<LedgerVerifier::Break> LedgerVerifier::verify(std::optional<qint64> 
             if (adjustment && itemAnyStore.value(l.icode, 0) == l.income)
                 cause = QStringLiteral("an adjustment of an older client read the item balance in any store");
             report({}, prevItem == lastItem.cend() ? std::nullopt : std::optional<qint64>(prevItem->id),
-                   QStringLiteral("income %1 <> previous balance %2").arg(l.income).arg(expectedIncome), cause);
+                   QStringLiteral("income %1 <> previous balance %2").arg(l.income).arg(expectedIncome),
+                   cause);
         }
 
         const bool newMainLot = receipt && !book_.lotByNumber;
@@ -123,7 +142,9 @@ std::vector<LedgerVerifier::Break> LedgerVerifier::verify(std::optional<qint64> 
             else if (prevLot == lastLot.cend() && !book_.lotByNumber && !lotsWithReceipt.contains(lotSlot))
                 cause = QStringLiteral("the lot's receipt line was removed");
             report(l.lot, prevLot == lastLot.cend() ? std::nullopt : std::optional<qint64>(prevLot->id),
-                   QStringLiteral("lot income %1 <> previous lot balance %2").arg(l.incomeByLot).arg(expectedLotIncome),
+                   QStringLiteral("lot income %1 <> previous lot balance %2")
+                       .arg(l.incomeByLot)
+                       .arg(expectedLotIncome),
                    cause);
         }
 

@@ -33,9 +33,9 @@ public:
         std::optional<qint64> previousLineId;
         qint64 store = 0;
         QString icode;
-        QString lot;        // empty for item-level breaks
-        QString what;       // which check failed, with the values
-        QString cause;      // empty when no rule explains it
+        QString lot;    // empty for item-level breaks
+        QString what;   // which check failed, with the values
+        QString cause;  // empty when no rule explains it
         bool explained() const { return !cause.isEmpty(); }
     };
 

@@ -10,8 +10,8 @@ std::optional<int> acceptedQuantity(const QVariant& value, QuantityRule rule)
     if (!value.isValid() || value.isNull())
         return std::nullopt;
     bool ok = false;
-    const double number = value.typeId() == QMetaType::QString ? value.toString().trimmed().toDouble(&ok)
-                                                                : value.toDouble(&ok);
+    const double number =
+        value.typeId() == QMetaType::QString ? value.toString().trimmed().toDouble(&ok) : value.toDouble(&ok);
     if (!ok || !std::isfinite(number) || number != std::floor(number) ||
         number > std::numeric_limits<int>::max())
         return std::nullopt;

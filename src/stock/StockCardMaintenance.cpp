@@ -6,18 +6,18 @@ namespace orvane {
 
 StockCardMaintenance::StockCardMaintenance(DataSource& source, const CardBook& book)
     : source_(source), book_(book)
-{
-}
+{}
 
 RecordSet StockCardMaintenance::lotBalances(qint64 store, const QString& icode) const
 {
     // A group issues from its oldest receipt line, so first-expiry order holds.
-    QString sql = QStringLiteral(
-                      "select %1 as store, icode, %3 as lot_no, min(ds_stockin_detail_id) as ds_stockin_detail_id, "
-                      "sum(qty_in) as qty_in, sum(qty_out) as qty_out, "
-                      "sum(ifnull(qty_in,0)-ifnull(qty_out,0)) as qty_balance "
-                      "from %2 where %1=?")
-                      .arg(book_.storeField, book_.table, lotKeySql());
+    QString sql =
+        QStringLiteral(
+            "select %1 as store, icode, %3 as lot_no, min(ds_stockin_detail_id) as ds_stockin_detail_id, "
+            "sum(qty_in) as qty_in, sum(qty_out) as qty_out, "
+            "sum(ifnull(qty_in,0)-ifnull(qty_out,0)) as qty_balance "
+            "from %2 where %1=?")
+            .arg(book_.storeField, book_.table, lotKeySql());
     SqlParams params{store};
     if (!icode.isEmpty()) {
         sql += QStringLiteral(" and icode=?");
@@ -30,16 +30,17 @@ RecordSet StockCardMaintenance::lotBalances(qint64 store, const QString& icode) 
 
 void StockCardMaintenance::removeReceiptLines(qint64 stockinDetailId, qint64 store)
 {
-    source_.getDataSet(QStringLiteral("delete from %1 where ds_stockin_detail_id=? and inv_type=\"IN\" and %2=?")
-                           .arg(book_.table, book_.storeField),
-                       {stockinDetailId, store});
+    source_.getDataSet(
+        QStringLiteral("delete from %1 where ds_stockin_detail_id=? and inv_type=\"IN\" and %2=?")
+            .arg(book_.table, book_.storeField),
+        {stockinDetailId, store});
 }
 
 void StockCardMaintenance::removeIssueLines(qint64 issueLineId)
 {
-    source_.getDataSet(
-        QStringLiteral("delete from %1 where %2=? and inv_type=\"OUT\"").arg(book_.table, book_.issueLineField),
-        {issueLineId});
+    source_.getDataSet(QStringLiteral("delete from %1 where %2=? and inv_type=\"OUT\"")
+                           .arg(book_.table, book_.issueLineField),
+                       {issueLineId});
 }
 
 void StockCardMaintenance::repairLotBalances()
@@ -67,8 +68,9 @@ void StockCardMaintenance::correctLotNumber(qint64 stockinDetailId, const QStrin
     source_.getDataSet(QStringLiteral("update ds_stockcard set lot_no=? where ds_stockin_detail_id=?"),
                        {lotNo, stockinDetailId});
     if (stockoutDetailId)
-        source_.getDataSet(QStringLiteral("update ds_stockout_detail set lot_no=? where ds_stockout_detail_id=?"),
-                           {lotNo, *stockoutDetailId});
+        source_.getDataSet(
+            QStringLiteral("update ds_stockout_detail set lot_no=? where ds_stockout_detail_id=?"),
+            {lotNo, *stockoutDetailId});
     tx.commit();
 }
 

@@ -79,15 +79,15 @@ void StockCardPosting::addAdjustment(qint64 store, qint64 lotId, int newLotBalan
         throw UserError(kNegativeAdjustmentMessage);
     // The lot's item and number, from its newest line in the store (any store
     // when the store has none: its balances there are then 0).
-    const RecordSet reference = source_.getDataSet(
-        QStringLiteral("select icode, lot_no from %1 where ds_stockin_detail_id=? "
-                       "order by %2=? desc, %3 desc limit 1")
-            .arg(book_.table, book_.storeField, book_.keyField),
-        {lotId, store});
+    const RecordSet reference =
+        source_.getDataSet(QStringLiteral("select icode, lot_no from %1 where ds_stockin_detail_id=? "
+                                          "order by %2=? desc, %3 desc limit 1")
+                               .arg(book_.table, book_.storeField, book_.keyField),
+                           {lotId, store});
     if (reference.isEmpty())
         throw UserError(QStringLiteral("Lot %1 ไม่มีในบัญชีคุมสินค้า").arg(lotId));
-    entries_.push_back(CardAdjustment{store, lotId, reference.asString(0), reference.asString(1), newLotBalance,
-                                      when, staff});
+    entries_.push_back(CardAdjustment{store, lotId, reference.asString(0), reference.asString(1),
+                                      newLotBalance, when, staff});
 }
 
 void StockCardPosting::lockItem(qint64 store, const QString& icode)
@@ -123,7 +123,8 @@ CardBalances StockCardPosting::readBalances() const
     if (icodes.empty())
         return balances;
 
-    const QString lotExpr = book_.lotByNumber ? lotKeySql() : QStringLiteral("cast(ds_stockin_detail_id as char)");
+    const QString lotExpr =
+        book_.lotByNumber ? lotKeySql() : QStringLiteral("cast(ds_stockin_detail_id as char)");
     const QString storeMarks = sqlPlaceholders(qsizetype(stores.size()));
     const QString icodeMarks = sqlPlaceholders(qsizetype(icodes.size()));
     const QString sql =
@@ -156,7 +157,8 @@ CardBalances StockCardPosting::readBalances() const
         if (rows.asString(0) == u"P")
             balances.item(store, icode) = value;
         else
-            balances.lot(store, icode, book_.lotByNumber ? lotKey(rows.asString(3)) : rows.asString(3)) = value;
+            balances.lot(store, icode, book_.lotByNumber ? lotKey(rows.asString(3)) : rows.asString(3)) =
+                value;
     }
     return balances;
 }
@@ -228,7 +230,8 @@ const CardColumn kColumns[] = {
      [](const CardLine& l) { return l.staff.isEmpty() ? QVariant() : QVariant(l.staff); }},
     {"qty_free", FieldType::Int32, 0, [](const CardLine& l) { return optional(l.qtyFree); },
      [](const CardBook& b) { return b.freeOnReceipt; }},
-    {"ds_substockin_detail_id", FieldType::Int64, 0, [](const CardLine& l) { return optional(l.subReceiptLineId); },
+    {"ds_substockin_detail_id", FieldType::Int64, 0,
+     [](const CardLine& l) { return optional(l.subReceiptLineId); },
      [](const CardBook& b) { return b.subStockCard; }},
 };
 
@@ -243,8 +246,8 @@ ChangeLog StockCardPosting::changeLog(const std::vector<CardLine>& lines) const
             continue;
         const QString name = QString::fromLatin1(c.name);
         FieldDef f;
-        f.name = name == u"key"     ? book_.keyField
-                 : name == u"store" ? book_.storeField
+        f.name = name == u"key"          ? book_.keyField
+                 : name == u"store"      ? book_.storeField
                  : name == u"issue line" ? book_.issueLineField
                                          : name;
         f.type = c.type;

@@ -62,7 +62,8 @@ public:
     // read at the save. Refuses a negative balance with
     // kNegativeAdjustmentMessage (UserError); UserError too when the lot has
     // no card line at all.
-    void addAdjustment(qint64 store, qint64 lotId, int newLotBalance, const QDateTime& when, const QString& staff);
+    void addAdjustment(qint64 store, qint64 lotId, int newLotBalance, const QDateTime& when,
+                       const QString& staff);
 
     // Locks a store+item whose movements only the plan decides.
     void lockItem(qint64 store, const QString& icode);

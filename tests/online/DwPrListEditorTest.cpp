@@ -204,7 +204,8 @@ TEST_F(DwPrListEditorTest, aLineQuantityThatIsNotAWholeNumberAboveZeroIsRefusedN
     e.lines().post();
     EXPECT_FALSE(e.save());
     EXPECT_FALSE(e.save());  // no second press saves it either
-    EXPECT_EQ((QStringList{QStringLiteral("รายการที่ 2: จำนวนต้องเป็นจำนวนเต็มมากกว่า 0")}).repeated(2), ui.messages);
+    const QString refusal = QStringLiteral("รายการที่ 2: จำนวนต้องเป็นจำนวนเต็มมากกว่า 0");
+    EXPECT_EQ((QStringList{refusal, refusal}), ui.messages);
     EXPECT_EQ(0, dw.source().sqlInteger("select count(*) from ds_subrequisition_detail"));
 }
 

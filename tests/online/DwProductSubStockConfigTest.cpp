@@ -1,5 +1,6 @@
 #include "LocalDatabase.h"
 #include "ScriptedUi.h"
+#include "core/db/DatabaseError.h"
 #include "online/DwProductMainSelect.h"
 #include "online/DwProductSubSelect.h"
 #include "online/DwProductSubStockConfig.h"
@@ -151,6 +152,34 @@ TEST_F(DwProductSubStockConfigTest, newCodeListRowsBelongToTheDepartment)
               dw.source().sqlString(
                   "select name from ds_paysubto where department_id=12 and ds_paysubto_code='05'"));
     EXPECT_EQ(1, config.codeList(CodeList::Receivers).rowCount());
+}
+
+// A row another workstation removed meanwhile cannot be written: the save
+// fails with the server's message instead of passing over it.
+TEST_F(DwProductSubStockConfigTest, aRowThatCannotBeWrittenFailsTheSaveAndWritesNothing)
+{
+    DwProductSubStockConfig config(dw.source(), session, ui);
+    config.open();
+    RecordSet& groups = config.codeList(CodeList::Groups);
+    config.appendCodeRow(CodeList::Groups);
+    groups.setValue(u"sub_drugtype_code", QStringLiteral("09"));
+    groups.setValue(u"name", QStringLiteral("ใหม่"));
+    groups.post();
+    groups.first();
+    groups.edit();
+    groups.setValue(u"name", QStringLiteral("แก้ไข"));
+    groups.post();
+    dw.source().getDataSet("delete from ds_subdrugtype where department_id=12 and sub_drugtype_code='01'");
+    EXPECT_THROW(config.saveCodeList(CodeList::Groups), DatabaseError);
+    EXPECT_EQ(0, dw.source().sqlInteger("select count(*) from ds_subdrugtype where department_id=12"));
+
+    DwSubProductConfigEditor editor(dw.source(), local.source(), ui);
+    editor.open(kUnit, QStringLiteral("1000001"));
+    dw.source().getDataSet("delete from ds_subproduct where department_id=12");
+    editor.item().edit();
+    editor.item().setValue(u"name", QStringLiteral("ชื่อใหม่"));
+    editor.item().post();
+    EXPECT_THROW(editor.save(), DatabaseError);
 }
 
 TEST(PackRatio, isTheSmallestWholeNumberOfDispensingsPerPack)

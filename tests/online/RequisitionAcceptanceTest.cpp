@@ -1,5 +1,7 @@
 #include "DwServerProcess.h"
 #include "LocalDatabase.h"
+#include "core/util/Settings.h"
+#include "core/util/StoredPasswordCipher.h"
 #include "core/util/UserError.h"
 #include "online/DwSource.h"
 #include "online/RequisitionAcceptance.h"
@@ -8,7 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QProcess>
+#include <QTemporaryDir>
+
 #include <atomic>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <thread>
@@ -139,15 +145,30 @@ class RequisitionRaceTest : public RequisitionAcceptanceTest {
 protected:
     using SourceFactory = std::function<std::unique_ptr<DataSource>()>;
 
+    // Each station accepts one requisition and issues it; a refusal is a
+    // UserError.
     void race(const SourceFactory& workstation)
+    {
+        race([&workstation](qint64 id) {
+            std::unique_ptr<DataSource> source = workstation();
+            RequisitionAcceptance(*source).accept(id, QStringLiteral("store"), true, kAccepted);
+        });
+    }
+
+    void race(const std::function<void(qint64)>& acceptAndIssue)
     {
         // Requisitions 8-11 ask store 1 for 60 of 1000001 each; store 1 holds 120.
         for (int id = 8; id <= 11; ++id)
             db.database().runSql(
-                "insert into ds_subrequisition (ds_subrequisition_id,ds_doc_no,warehouse_id,department_id,approve_yn)"
-                " values (" + std::to_string(id) + ",'2567-00" + std::to_string(id) + "',1,12,'Y');"
-                "insert into ds_subrequisition_detail (ds_subrequisition_detail_id,ds_subrequisition_id,icode,qty_in)"
-                " values (" + std::to_string(id * 10) + "," + std::to_string(id) + ",'1000001',60);");
+                "insert into ds_subrequisition "
+                "(ds_subrequisition_id,ds_doc_no,warehouse_id,department_id,approve_yn)"
+                " values (" +
+                std::to_string(id) + ",'2567-00" + std::to_string(id) +
+                "',1,12,'Y');"
+                "insert into ds_subrequisition_detail "
+                "(ds_subrequisition_detail_id,ds_subrequisition_id,icode,qty_in)"
+                " values (" +
+                std::to_string(id * 10) + "," + std::to_string(id) + ",'1000001',60);");
         const std::vector<qint64> accepts{7, 7, 8, 9, 10, 11};
         std::atomic<int> issued{0};
         std::atomic<int> refused{0};
@@ -155,8 +176,7 @@ protected:
         for (qint64 id : accepts) {
             stations.emplace_back([&, id] {
                 try {
-                    std::unique_ptr<DataSource> source = workstation();
-                    RequisitionAcceptance(*source).accept(id, QStringLiteral("store"), true, kAccepted);
+                    acceptAndIssue(id);
                     ++issued;
                 } catch (const UserError&) {
                     ++refused;  // requisition 7 issued by the other station, or a busy lock
@@ -204,3 +224,49 @@ TEST_F(RequisitionRaceTest, storeWorkstationsThroughTheDataCentreServerNeverOver
 }
 
 }  // namespace
+
+// The same race between orvane-admin processes, as store workstations run it.
+TEST_F(RequisitionRaceTest, adminProcessesAcceptingAtOnceNeverOverdrawNorIssueTwice)
+{
+    QTemporaryDir config;
+    ASSERT_TRUE(config.isValid());
+    const QString keyPhrase = QStringLiteral("race-test-phrase");
+    Settings settings(config.filePath(QStringLiteral("ORVANE-WIN32.ini")));
+    const MysqlParams params = db.params();
+    settings.setValue(QStringLiteral("SECURITY"), QStringLiteral("DB_SERVER"), params.host);
+    settings.setValue(QStringLiteral("SECURITY"), QStringLiteral("DB_PORT"), QString::number(params.port));
+    settings.setValue(QStringLiteral("SECURITY"), QStringLiteral("USERNAME"), params.user);
+    settings.setValue(QStringLiteral("SECURITY"), QStringLiteral("DB_NAME"), params.database);
+    settings.setSecret(QStringLiteral("SECURITY"), QStringLiteral("PASSWORD"), params.password,
+                       StoredPasswordCipher(keyPhrase));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("ORVANE_CONFIG_DIR"), config.path());
+    env.insert(QStringLiteral("ORVANE_KEY_PHRASE"), keyPhrase);
+    const QString admin = QString::fromStdString(
+        (std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "bin" / "orvane-admin")
+            .string());
+
+    auto run = [&](const QStringList& args) {
+        QProcess process;
+        process.setProcessEnvironment(env);
+        process.start(admin, args);
+        if (!process.waitForFinished(60000))
+            throw std::runtime_error("orvane-admin did not finish");
+        return std::pair{process.exitCode(), QString::fromUtf8(process.readAllStandardError())};
+    };
+
+    // A requisition id must be a whole number: "2abc" is not requisition 2.
+    const auto [refusedCode, refusedText] = run({"hospital", "accept-requisition", "7abc", "--issue"});
+    EXPECT_NE(0, refusedCode);
+    EXPECT_TRUE(refusedText.contains(QStringLiteral("whole number"))) << refusedText.toStdString();
+    EXPECT_EQ(0, db.source().sqlInteger("select count(*) from ds_stockout"));
+
+    race([&](qint64 id) {
+        const auto [code, text] = run({"hospital", "accept-requisition", QString::number(id), "--issue"});
+        if (code != 0) {
+            if (text.contains(QStringLiteral("จ่ายสินค้าไปแล้ว")))
+                throw UserError(text);
+            throw std::runtime_error(text.toStdString());
+        }
+    });
+}

@@ -21,16 +21,18 @@ protected:
     {
         db.database().runSql(
             "insert into ds_substock_summary (substock_summary_code,department_id,peroid_year,peroid_month,"
-            "date_summary) values ('25670131',7,'2567','01','2024-01-31'),('25670229',7,'2567','02','2024-02-29');"
+            "date_summary) values "
+            "('25670131',7,'2567','01','2024-01-31'),('25670229',7,'2567','02','2024-02-29');"
             "insert into ds_substock_summary_detail (substock_summary_code,department_id,icode,"
             "ds_substockin_detail_id,lot_no,balance) values "
             "('25670131',7,'1000001',31,'A1',50),('25670229',7,'1000001',31,'A1',10),"
             "('25670229',7,'1000001',32,'B2',6);"
-            "insert into ds_substockout (ds_substockout_id,ds_substockout_date,stock_department_id,input_date) values"
-            " (1,'2024-02-20 10:00',7,'2024-02-20 10:00'),"   // inside the summary
-            " (2,'2024-03-01 09:00',7,'2024-03-01 09:00'),"   // dated after its month
-            " (3,'2024-02-28 16:00',7,'2024-03-02 09:00'),"   // entered after it was computed
-            " (4,'2024-03-05 09:00',8,'2024-03-05 09:00');"   // another unit
+            "insert into ds_substockout "
+            "(ds_substockout_id,ds_substockout_date,stock_department_id,input_date) values"
+            " (1,'2024-02-20 10:00',7,'2024-02-20 10:00'),"  // inside the summary
+            " (2,'2024-03-01 09:00',7,'2024-03-01 09:00'),"  // dated after its month
+            " (3,'2024-02-28 16:00',7,'2024-03-02 09:00'),"  // entered after it was computed
+            " (4,'2024-03-05 09:00',8,'2024-03-05 09:00');"  // another unit
             "insert into ds_substockout_detail (ds_substockout_detail_id,ds_substockout_id,icode,"
             "ds_substockin_detail_id,lot_no,qty_out) values "
             "(11,1,'1000001',31,'A1',4),(12,2,'1000001',31,'A1',3),(13,3,'1000001',31,'A1',2),"
@@ -63,10 +65,12 @@ TEST_F(SummaryLotLimitTest, theLatestSummaryBalanceLessTheIssuesItDoesNotContain
     first.limitIssues(limit);
     first.add(issue(31, 4));
     first.save();
-    db.source().getDataSet("insert into ds_substockout (ds_substockout_id,ds_substockout_date,stock_department_id,"
-                           "input_date) values (5,'2024-03-06 10:00',7,'2024-03-06 10:00')");
-    db.source().getDataSet("insert into ds_substockout_detail (ds_substockout_detail_id,ds_substockout_id,icode,"
-                           "ds_substockin_detail_id,lot_no,qty_out) values (15,5,'1000001',31,'A1',4)");
+    db.source().getDataSet(
+        "insert into ds_substockout (ds_substockout_id,ds_substockout_date,stock_department_id,"
+        "input_date) values (5,'2024-03-06 10:00',7,'2024-03-06 10:00')");
+    db.source().getDataSet(
+        "insert into ds_substockout_detail (ds_substockout_detail_id,ds_substockout_id,icode,"
+        "ds_substockin_detail_id,lot_no,qty_out) values (15,5,'1000001',31,'A1',4)");
     StockCardPosting second(db.source(), CardBook::onlineSubStock());
     second.limitIssues(limit);
     second.add(issue(31, 2));

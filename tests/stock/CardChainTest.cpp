@@ -31,7 +31,8 @@ void expectLines(const std::vector<CardLine>& lines, std::initializer_list<Expec
 
 CardAdjustment adjustment(qint64 store, qint64 lotId, const char* lotNo, int target)
 {
-    return CardAdjustment{store, lotId, QStringLiteral("1000001"), QString::fromLatin1(lotNo), target, {}, {}};
+    return CardAdjustment{store, lotId, QStringLiteral("1000001"), QString::fromLatin1(lotNo), target,
+                          {},    {}};
 }
 
 }  // namespace
@@ -46,11 +47,11 @@ TEST(CardChain, linesOfOneDocumentChainOnTheItemAndTheLotInDocumentOrder)
     balances.lot(1, "1000001", "11") = 10;
     balances.item(2, "1000001") = 100;  // another store does not count
 
-    const auto lines = chainCardLines(main,
-                                      {cardReceipt(1, "1000001", 12, 5, 2), cardIssue(1, "1000001", 11, 900, 4),
-                                       cardIssue(1, "1000001", 12, 901, 3), adjustment(1, 11, "L1", 9),
-                                       adjustment(1, 12, "L1", 0)},
-                                      balances);
+    const auto lines = chainCardLines(
+        main,
+        {cardReceipt(1, "1000001", 12, 5, 2), cardIssue(1, "1000001", 11, 900, 4),
+         cardIssue(1, "1000001", 12, 901, 3), adjustment(1, 11, "L1", 9), adjustment(1, 12, "L1", 0)},
+        balances);
     expectLines(lines, {{"IN", 10, 7, 0, 17, 0, 7},
                         {"OUT", 17, 0, 4, 13, 10, 6},
                         {"OUT", 13, 0, 3, 10, 7, 4},
@@ -67,7 +68,8 @@ TEST(CardChain, theOnlineCardKnowsALotByItsKeyAndKeepsFreeGoodsOutOfTheLot)
     const CardBook& online = CardBook::onlineSubStock();
     CardBalances balances(online);
     const auto lines = chainCardLines(
-        online, {cardReceipt(7, "1000001", 21, 10, 2, "A1"), cardIssue(7, "1000001", 0, 900, 4, " a1 ")}, balances);
+        online, {cardReceipt(7, "1000001", 21, 10, 2, "A1"), cardIssue(7, "1000001", 0, 900, 4, " a1 ")},
+        balances);
     expectLines(lines, {{"IN", 0, 12, 0, 12, 0, 10}, {"OUT", 12, 0, 4, 8, 10, 6}});
     EXPECT_FALSE(lines[0].qtyFree.has_value());
 }

@@ -3,8 +3,8 @@
 #include "core/db/DatabaseError.h"
 #include "core/util/UserError.h"
 #include "stock/IssueLimit.h"
-#include "stock/LotKey.h"
 #include "stock/LedgerVerifier.h"
+#include "stock/LotKey.h"
 #include "stock/StockCardMaintenance.h"
 #include "stock/StockCardPosting.h"
 
@@ -110,11 +110,9 @@ TEST_F(StockCardPostingTest, adjustmentsBuildOnTheBalancesOfTheAdjustedStore)
     };
     // In order: each case builds on the one before.
     const Case cases[] = {
-        {1, 9, {5, 4, 0, 9, 5, 9}},
-        {1, 0, {9, 0, 9, 0, 9, 0}},
-        {1, 0, {0, 0, 0, 0, 0, 0}},  // the same value still writes a line
-        {1, 3, {0, 3, 0, 3, 0, 3}},
-        {2, 4, {20, 4, 0, 24, 0, 4}},  // lot 11 has no line in store 2 yet
+        {1, 9, {5, 4, 0, 9, 5, 9}}, {1, 0, {9, 0, 9, 0, 9, 0}},
+        {1, 0, {0, 0, 0, 0, 0, 0}},                                // the same value still writes a line
+        {1, 3, {0, 3, 0, 3, 0, 3}}, {2, 4, {20, 4, 0, 24, 0, 4}},  // lot 11 has no line in store 2 yet
     };
     for (const Case& c : cases) {
         StockCardPosting posting(source(), book);
@@ -291,7 +289,8 @@ TEST_F(StockCardPostingTest, anIssueBeyondWhatTheLotHoldsUnderTheLocksIsRefusedA
         issue(21);
         ADD_FAILURE() << "an issue of 21 was taken from a limit of 20";
     } catch (const UserError& e) {
-        EXPECT_TRUE(e.message().contains(QStringLiteral("1000001")) && e.message().contains(QStringLiteral("L-A")))
+        EXPECT_TRUE(e.message().contains(QStringLiteral("1000001")) &&
+                    e.message().contains(QStringLiteral("L-A")))
             << e.what();
     }
     EXPECT_EQ(before, cardLines("ds_stockcard"));
@@ -352,7 +351,8 @@ TEST_F(StockCardPostingTest, workstationsIssuingFromOneLotAtOnceNeverTakeMoreTha
         t.join();
     EXPECT_EQ(3, issued.load());
     EXPECT_EQ(kWriters * kTries - 3, refused.load());
-    EXPECT_EQ(0, source().sqlInteger("select balance from ds_stockcard order by ds_stockcard_id desc limit 1"));
+    EXPECT_EQ(0,
+              source().sqlInteger("select balance from ds_stockcard order by ds_stockcard_id desc limit 1"));
     EXPECT_TRUE(LedgerVerifier(source(), CardBook::mainStock()).negativeLots().empty());
     EXPECT_TRUE(LedgerVerifier(source(), CardBook::mainStock()).verify().empty());
 }

@@ -107,9 +107,10 @@ int runVerifyLedger(const Args& input)
             std::cout << '\n';
         }
         for (const auto& lot : LedgerVerifier(source, *book).negativeLots(store))
-            std::cout << book->table.toStdString() << " store " << lot.store << " item " << lot.icode.toStdString()
-                      << " lot " << lot.lot.toStdString() << ": issues drove the lot below zero (from line "
-                      << lot.firstLineId << ", lowest " << lot.lowest << ") — finding\n";
+            std::cout << book->table.toStdString() << " store " << lot.store << " item "
+                      << lot.icode.toStdString() << " lot " << lot.lot.toStdString()
+                      << ": issues drove the lot below zero (from line " << lot.firstLineId << ", lowest "
+                      << lot.lowest << ") — finding\n";
     }
     std::cout << damaged << " unexplained break(s), " << explained << " explained by the card rules\n";
     return damaged == 0 ? 0 : 1;

@@ -106,8 +106,9 @@ bool LocalSource::acquireLocks(const QStringList& names, std::chrono::seconds ti
         sqlData(QStringLiteral("select is_used_lock(?)=connection_id()"), {held.first()}).toLongLong() != 1) {
         releaseLocks(held);
         throw DatabaseError(
-            QStringLiteral("The MySQL server %1 keeps one named lock per session; stock cannot be posted safely. "
-                           "MariaDB 10.0.2 or MySQL 5.7.5 or later is needed.")
+            QStringLiteral(
+                "The MySQL server %1 keeps one named lock per session; stock cannot be posted safely. "
+                "MariaDB 10.0.2 or MySQL 5.7.5 or later is needed.")
                 .arg(sqlString(QStringLiteral("select version()"))));
     }
     return true;

@@ -40,9 +40,10 @@ std::vector<qint64> SerialCounter::draw(const MysqlParams& params, const QString
 qint64 SerialCounter::drawAtomically(const QString& name, int count)
 {
     // A missing or null counter starts at 0, so its first key is 1.
-    session_.execute(QStringLiteral("insert into serial (name,serial_no) values (?,last_insert_id(?)) "
-                                    "on duplicate key update serial_no=last_insert_id(ifnull(serial_no,0)+?)"),
-                     {name, count, count});
+    session_.execute(
+        QStringLiteral("insert into serial (name,serial_no) values (?,last_insert_id(?)) "
+                       "on duplicate key update serial_no=last_insert_id(ifnull(serial_no,0)+?)"),
+        {name, count, count});
     return firstInteger(session_, QStringLiteral("select last_insert_id()"), {});
 }
 

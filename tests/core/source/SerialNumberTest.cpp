@@ -67,8 +67,10 @@ TEST_F(SerialNumberTest, drawingInsideATransactionLeavesTheTransactionOpen)
 TEST_F(SerialNumberTest, drawsFromSeveralSessionsAtOnceAreUniqueAlsoWithoutTheRightToLockTables)
 {
     const std::string user = "nolock_" + std::to_string(getpid());
-    db_->runSql("CREATE USER IF NOT EXISTS '" + user + "'@'%' IDENTIFIED BY 'nolock';"
-                "GRANT SELECT, INSERT, UPDATE ON `" + db_->name() + "`.* TO '" + user + "'@'%';");
+    db_->runSql("CREATE USER IF NOT EXISTS '" + user +
+                "'@'%' IDENTIFIED BY 'nolock';"
+                "GRANT SELECT, INSERT, UPDATE ON `" +
+                db_->name() + "`.* TO '" + user + "'@'%';");
     MysqlParams withoutLock = test::mysqlParamsOf(*db_);
     withoutLock.user = QString::fromStdString(user);
     withoutLock.password = QStringLiteral("nolock");
