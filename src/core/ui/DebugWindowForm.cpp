@@ -1,5 +1,6 @@
 #include "core/ui/DebugWindowForm.h"
 
+#include "core/ui/ErrorGuard.h"
 #include "core/util/UiServices.h"
 
 #include <QCoreApplication>
@@ -27,7 +28,8 @@ DebugWindowForm::DebugWindowForm(UiServices& ui, QWidget* parent)
     memo_->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(memo_, &QPlainTextEdit::customContextMenuRequested, this, [this](const QPoint& at) {
         QMenu menu(this);
-        menu.addAction(QStringLiteral("Save to Text File"), this, &DebugWindowForm::saveToProgramFolder);
+        menu.addAction(QStringLiteral("Save to Text File"), this,
+                       guarded(ui_, [this] { saveToProgramFolder(); }));
         menu.exec(memo_->mapToGlobal(at));
     });
     resize(900, 420);
