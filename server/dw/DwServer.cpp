@@ -72,7 +72,7 @@ DwServer::DwServer(DwConfig config)
     http_->Post(std::string(kMethodPath) + "([A-Za-z_][A-Za-z0-9_]*)",
                 [this](const auto& request, auto& response) { invoke(request, response); });
     http_->set_exception_handler([](const auto&, auto& response, std::exception_ptr) {
-        sendError(response, 500, "server-error",
+        sendError(response, 500, kind::kServer,
                   QStringLiteral("The data-centre server failed on this request."));
     });
 }
