@@ -1,5 +1,6 @@
 #include "online/DwPrListEditor.h"
 
+#include "core/util/BusyGuard.h"
 #include "core/util/ThaiCalendar.h"
 #include "online/ItemDisplayName.h"
 #include "online/SummaryBalance.h"
@@ -180,7 +181,7 @@ int DwPrListEditor::fillFromReorderPoints()
         ui_.message(kChooseStoreFirst);
         return -1;
     }
-    ui_.setBusy(true);
+    BusyGuard busy(ui_);
     // One statement: each item's balance of its own latest summary, kept
     // when below the unit's minimum.
     const RecordSet rows = dw_.getDataSet(
@@ -218,7 +219,6 @@ int DwPrListEditor::fillFromReorderPoints()
         lines_.post();
         ui_.processEvents();
     }
-    ui_.setBusy(false);
     return rows.rowCount();
 }
 

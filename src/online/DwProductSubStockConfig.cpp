@@ -1,6 +1,7 @@
 #include "online/DwProductSubStockConfig.h"
 
 #include "core/data/CopyRecordFields.h"
+#include "core/util/BusyGuard.h"
 #include "online/ItemDisplayName.h"
 
 namespace orvane {
@@ -89,7 +90,15 @@ QString DwProductSubStockConfig::departmentRows(const QString& table) const
 
 int DwProductSubStockConfig::refreshFromStore(bool strengthOnly, bool overwrite)
 {
-    ui_.setBusy(true);
+    const int total = writeFromStore(strengthOnly, overwrite);
+    ui_.message(kDone);
+    loadItems(search_);
+    return total;
+}
+
+int DwProductSubStockConfig::writeFromStore(bool strengthOnly, bool overwrite)
+{
+    BusyGuard busy(ui_);
     RecordSet main = dw_.getDataSet(
         QStringLiteral("select * from ds_mainproduct where pcu=\"Y\" order by warehouse_id,icode"));
     // The department's items are read once and written back as one change
@@ -133,9 +142,6 @@ int DwProductSubStockConfig::refreshFromStore(bool strengthOnly, bool overwrite)
         tx.commit();
     }
     ui_.progress(0, total);
-    ui_.setBusy(false);
-    ui_.message(kDone);
-    loadItems(search_);
     return total;
 }
 

@@ -64,6 +64,8 @@ public:
 private:
     void loadCodeLists();
     int refreshFromStore(bool strengthOnly, bool overwrite);
+    // The store items into the department's list, behind the busy cursor.
+    int writeFromStore(bool strengthOnly, bool overwrite);
     static QString table(CodeList list);
     // The change-log target naming the department's rows of a table.
     QString departmentRows(const QString& table) const;
