@@ -3,6 +3,7 @@
 #include "core/util/BusyGuard.h"
 #include "core/util/ThaiCalendar.h"
 #include "online/ItemDisplayName.h"
+#include "online/ProvisionalLineId.h"
 #include "online/SummaryBalance.h"
 #include "stock/QuantityRule.h"
 
@@ -103,12 +104,7 @@ bool DwPrListEditor::chooseWarehouse(const QString& warehouseName)
 
 qint64 DwPrListEditor::provisionalLineId() const
 {
-    const qint64 next = dw_.peekSerialNumber(kLineCounter);
-    bool ok = false;
-    const qint64 tail = (QString::number(departmentId_) + QStringLiteral("9999")).toLongLong(&ok);
-    if (ok)
-        return lines_.rowCount() + next + tail;
-    return lines_.rowCount() + next + departmentId_ + QRandomGenerator::global()->bounded(999999);
+    return orvane::provisionalLineId(dw_, kLineCounter, departmentId_, lines_.rowCount());
 }
 
 void DwPrListEditor::appendLine()
