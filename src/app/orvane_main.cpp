@@ -7,6 +7,7 @@
 #include "core/ui/QtUiServices.h"
 #include "core/ui/Themes.h"
 #include "core/ui/WindowRegistry.h"
+#include "online/ui/OnlineStockWindows.h"
 #include "online/ui/RequisitionWindows.h"
 #include "reports/ui/ReportWindows.h"
 
@@ -38,6 +39,7 @@ int main(int argc, char* argv[])
     orvane::WindowRegistry windows;
     orvane::registerCoreWindows(windows);
     orvane::registerRequisitionWindows(windows);
+    orvane::registerOnlineStockWindows(windows);
     orvane::registerReportWindows(windows);
     workspace.setOnline(std::make_unique<orvane::OnlineSessionLink>());
 

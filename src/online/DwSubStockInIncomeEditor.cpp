@@ -41,6 +41,7 @@ void DwSubStockInIncomeEditor::open(qint64 departmentId, qint64 receiptId, const
     checkCount_ = 0;
     types_ =
         dw_.getDataSet(QStringLiteral("select * from ds_substockin_type order by ds_substockin_type_code"));
+    readSources({});
     header_ =
         dw_.getDataSet(QStringLiteral("select * from ds_substockin where ds_substockin_id=?"), {receiptId});
     if (!header_.isEmpty()) {
@@ -65,16 +66,21 @@ void DwSubStockInIncomeEditor::open(qint64 departmentId, qint64 receiptId, const
         {openedId_});
 }
 
+void DwSubStockInIncomeEditor::readSources(const QString& typeCode)
+{
+    sources_ =
+        dw_.getDataSet(QStringLiteral("select * from ds_substockin_from where department_id=?"
+                                      " and ds_substockin_type_code=? order by ds_substockin_from_code"),
+                       {departmentId_, typeCode});
+}
+
 bool DwSubStockInIncomeEditor::chooseType(const QString& name)
 {
     const QString code =
         types_.locate(u"name", name) ? types_.value(u"ds_substockin_type_code").toString() : QString();
     beginEdit(header_);
     header_.setValue(u"ds_substockin_type_code", code.isEmpty() ? QVariant() : QVariant(code));
-    sources_ =
-        dw_.getDataSet(QStringLiteral("select * from ds_substockin_from where department_id=?"
-                                      " and ds_substockin_type_code=? order by ds_substockin_from_code"),
-                       {departmentId_, code});
+    readSources(code);
     if (code != kSourceType)
         header_.setValue(u"ds_substockin_from_code", QVariant());
     return code == kSourceType;

@@ -60,6 +60,7 @@ public:
     bool save();
 
 private:
+    void readSources(const QString& typeCode);
     bool checkLines();
     void writeNew();
 

@@ -14,6 +14,8 @@ public:
     DwProductSubSelectForm(DataSource& dw, UiServices& ui, qint64 departmentId, QWidget* parent = nullptr);
 
     QString icode() const { return chosenKey(); }
+    // The display name of the item taken; "" when cancelled.
+    QString name() const { return icode().isEmpty() ? QString() : rows().value(u"name").toString(); }
 
 private:
     DwProductSubSelect select_;

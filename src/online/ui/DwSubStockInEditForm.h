@@ -1,0 +1,28 @@
+#pragma once
+
+#include "online/DwSubStockInEditor.h"
+
+#include <QDialog>
+
+namespace orvane {
+
+class BuddhistDateEdit;
+class RecordSetGrid;
+
+// The receipt of one hospital issue: lays out the receipt over a
+// DwSubStockInEditor; only the receipt date can be changed.
+class DwSubStockInEditForm : public QDialog {
+    Q_OBJECT
+public:
+    DwSubStockInEditForm(DataSource& dw, const SessionState& session, UiServices& ui, qint64 stockoutId,
+                         QWidget* parent = nullptr);
+
+    DwSubStockInEditor& editor() { return editor_; }
+
+private:
+    DwSubStockInEditor editor_;
+    BuddhistDateEdit* date_;
+    RecordSetGrid* grid_;
+};
+
+}  // namespace orvane

@@ -1,0 +1,42 @@
+#include "online/ui/OnlineStockWindows.h"
+
+#include "core/app/Workspace.h"
+#include "core/ui/WindowRegistry.h"
+#include "online/DwPrList.h"
+#include "online/ui/DwSubStockInListForm.h"
+#include "online/ui/DwSubStockInListIncomeForm.h"
+
+namespace orvane {
+
+namespace {
+
+// The data-centre source of the sign-in; nullptr (after the message) when
+// the online session was never set up.
+DataSource* dataCentre(Workspace& ws)
+{
+    DataSource* source = ws.dataCentre();
+    if (!source)
+        ws.ui().message(DwPrList::kNotConnected);
+    return source;
+}
+
+}  // namespace
+
+void registerOnlineStockWindows(WindowRegistry& registry)
+{
+    registry.add(QStringLiteral("DwSubStockInListForm"), [](Workspace& ws, QWidget* parent) -> QWidget* {
+        DataSource* dw = dataCentre(ws);
+        if (!dw)
+            return nullptr;
+        return new DwSubStockInListForm({dw, &ws.local(), &ws.session(), &ws.ui()}, parent);
+    });
+    registry.add(QStringLiteral("DwSubStockInListIncomeForm"),
+                 [](Workspace& ws, QWidget* parent) -> QWidget* {
+                     DataSource* dw = dataCentre(ws);
+                     if (!dw)
+                         return nullptr;
+                     return new DwSubStockInListIncomeForm({dw, &ws.session(), &ws.ui()}, parent);
+                 });
+}
+
+}  // namespace orvane
