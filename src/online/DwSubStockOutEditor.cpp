@@ -1,0 +1,241 @@
+#include "online/DwSubStockOutEditor.h"
+
+#include "core/util/ThaiCalendar.h"
+#include "online/ItemDisplayName.h"
+#include "online/SummaryLotLimit.h"
+#include "stock/StockCardPosting.h"
+
+namespace orvane {
+
+const QString DwSubStockOutEditor::kReturnToStore = QStringLiteral("คืนคลังใหญ่");
+const QString DwSubStockOutEditor::kChooseStore = QStringLiteral("กรุณาเลือกคลังที่จ่าย");
+const QString DwSubStockOutEditor::kLotEmpty = QStringLiteral("สินค้ารายการนี้ หมด");
+const QString DwSubStockOutEditor::kNoReceipt = QStringLiteral("ผิดพลาด สินค้านี้ ไม่มีการรับเข้า ติดต่อผู้พัฒนา ");
+const QString DwSubStockOutEditor::kQuantityMissing = QStringLiteral("กรุณาระบุจำนวนจ่าย");
+const QString DwSubStockOutEditor::kNoLines = QStringLiteral("กรุณาเลือกสินค้า");
+const QString DwSubStockOutEditor::kNoReceiver = QStringLiteral("กรุณาเลือกจ่ายไปยัง ");
+const QString DwSubStockOutEditor::kCheckAgain = QStringLiteral("ตรวจสอบข้อมูลอีกครั้งก่อนบันทึก");
+
+namespace {
+
+const QString kDocumentPrefix = QStringLiteral("ds_substockout_doc_");
+
+void beginEdit(RecordSet& rows)
+{
+    if (rows.state() == RecordSet::State::Browse)
+        rows.edit();
+}
+
+}  // namespace
+
+DwSubStockOutEditor::DwSubStockOutEditor(DataSource& dw, const SessionState& session, UiServices& ui)
+    : dw_(dw), session_(session), ui_(ui)
+{}
+
+void DwSubStockOutEditor::open(qint64 departmentId, const QDateTime& now)
+{
+    departmentId_ = departmentId;
+    issueId_ = 0;
+    checkCount_ = 0;
+    runningLineId_ = 0;
+    entry_ = {};
+    warehouses_ = dw_.getDataSet(
+        QStringLiteral("select warehouse_id,warehouse_name from stock_warehouse order by warehouse_name"));
+    departmentName_ = dw_.sqlString(
+        QStringLiteral("select department_name from stock_department where department_id=?"), {departmentId});
+    // The unit's receivers, and those every unit shares (department 0).
+    receivers_ = dw_.getDataSet(
+        QStringLiteral("select ds_paysubto_code,name from ds_paysubto where department_id in (?,0)"
+                       " order by ds_paysubto_code,department_id desc"),
+        {departmentId});
+    header_ = dw_.getDataSet(QStringLiteral("select * from ds_substockout where ds_substockout_id=?"), {0});
+    const int year = buddhistYear(now.date().year());
+    header_.append();
+    header_.setValue(
+        u"ds_doc_no",
+        documentNumber(year, int(dw_.peekSerialNumber(documentCounterName(kDocumentPrefix, year)))));
+    header_.setValue(u"ds_substockout_date", now);
+    header_.setValue(u"staff", session_.currentLoginName);
+    header_.setValue(u"stock_department_id", departmentId);
+    header_.post();
+    lines_ =
+        dw_.getDataSet(QStringLiteral("select d.*,%1 as name from ds_substockout_detail d"
+                                      " left join ds_subproduct sp on sp.icode=d.icode and sp.department_id=?"
+                                      " where d.ds_substockout_id=?")
+                           .arg(itemDisplayNameSql(QStringLiteral("sp"))),
+                       {departmentId, 0});
+}
+
+bool DwSubStockOutEditor::chooseReceiver(const QString& name)
+{
+    beginEdit(header_);
+    header_.setValue(u"ds_paysubto_code",
+                     receivers_.locate(u"name", name) ? receivers_.value(u"ds_paysubto_code") : QVariant());
+    header_.post();
+    const bool returning = name == kReturnToStore;
+    if (!returning) {
+        header_.edit();
+        header_.setValue(u"warehouse_id", QVariant());
+        header_.post();
+    }
+    return returning;
+}
+
+void DwSubStockOutEditor::chooseWarehouse(const QString& name)
+{
+    beginEdit(header_);
+    header_.setValue(u"warehouse_id", warehouses_.locate(u"warehouse_name", name)
+                                          ? warehouses_.value(u"warehouse_id")
+                                          : QVariant());
+    header_.post();
+}
+
+bool DwSubStockOutEditor::canPick()
+{
+    if (departmentId_ > 0)
+        return true;
+    ui_.message(kChooseStore);
+    return false;
+}
+
+void DwSubStockOutEditor::takeLot(const RecordSet& pickerRows)
+{
+    entry_ = {};
+    if (pickerRows.isEmpty() || pickerRows.position() < 0)
+        return;
+    entry_.icode = pickerRows.value(u"icode").toString();
+    entry_.name = pickerRows.value(u"name").toString();
+    entry_.lotNo = pickerRows.value(u"lot_no").toString().trimmed();
+    entry_.price = pickerRows.value(u"in_price").toDouble();
+    entry_.receiptLineId = pickerRows.value(u"ds_substockin_detail_id").toLongLong();
+    if (entry_.receiptLineId <= 0) {
+        ui_.message(kNoReceipt);
+        return;
+    }
+    const int balance = pickerRows.value(u"qty_balance").toInt();
+    entry_.maxQty = std::max(balance, 0);
+    entry_.qty = entry_.maxQty;
+    entry_.balanceLabel = QStringLiteral("มีสินค้า  ") + QString::number(balance) + QStringLiteral(" ชิ้น ");
+    if (balance <= 0)
+        ui_.message(kLotEmpty);
+}
+
+bool DwSubStockOutEditor::putEntry()
+{
+    if (entry_.qty <= 0) {
+        ui_.message(kQuantityMissing);
+        return false;
+    }
+    lines_.post();
+    bool found = false;
+    for (int r = 0; r < lines_.rowCount() && !found; ++r) {
+        found = lines_.valueAt(r, lines_.fieldIndex(u"icode"))
+                        .toString()
+                        .compare(entry_.icode, Qt::CaseInsensitive) == 0 &&
+                lines_.valueAt(r, lines_.fieldIndex(u"ds_substockin_detail_id")).toLongLong() ==
+                    entry_.receiptLineId;
+        if (found) {
+            lines_.moveTo(r);
+            lines_.edit();
+        }
+    }
+    if (!found) {
+        lines_.append();
+        lines_.setValue(u"ds_substockout_detail_id", ++runningLineId_);
+    }
+    lines_.setValue(u"icode", entry_.icode);
+    lines_.setValue(u"name", entry_.name);
+    lines_.setValue(u"lot_no", entry_.lotNo);
+    lines_.setValue(u"qty_out", entry_.qty);
+    lines_.setValue(u"ds_substockin_detail_id", entry_.receiptLineId);
+    lines_.setValue(u"out_price", entry_.price);
+    lines_.setValue(u"ds_substockout_id", 0);
+    lines_.post();
+    return true;
+}
+
+void DwSubStockOutEditor::selectLine(int row)
+{
+    if (row < 0 || row >= lines_.rowCount())
+        return;
+    lines_.post();
+    lines_.moveTo(row);
+    entry_.icode = lines_.value(u"icode").toString();
+    entry_.name = lines_.value(u"name").toString();
+    entry_.lotNo = lines_.value(u"lot_no").toString();
+    entry_.qty = lines_.value(u"qty_out").toInt();
+    entry_.price = lines_.value(u"out_price").toDouble();
+    entry_.receiptLineId = lines_.value(u"ds_substockin_detail_id").toLongLong();
+}
+
+bool DwSubStockOutEditor::save()
+{
+    header_.post();
+    lines_.post();
+    if (lines_.isEmpty()) {
+        ui_.message(kNoLines);
+        return false;
+    }
+    if (header_.value(u"ds_paysubto_code").toString().isEmpty()) {
+        ui_.message(kNoReceiver);
+        return false;
+    }
+    if (checkCount_ == 0) {
+        ui_.message(kCheckAgain);
+        ++checkCount_;
+        return false;
+    }
+    write();
+    return true;
+}
+
+void DwSubStockOutEditor::write()
+{
+    // Work on copies: a refused save leaves the editor as the user left it.
+    RecordSet header = header_;
+    RecordSet lines = lines_;
+    const QDateTime when = header.value(u"ds_substockout_date").toDateTime();
+    const int year = buddhistYear(when.date().year());
+    const qint64 issueId = dw_.serialNumber(QStringLiteral("ds_substockout_id"));
+    header.first();
+    header.edit();
+    header.setValue(u"ds_substockout_id", issueId);
+    header.setValue(u"input_date", QDateTime::currentDateTime());
+    header.setValue(u"stock_department_id", departmentId_);
+    header.setValue(u"ds_doc_no",
+                    documentNumber(year, int(dw_.serialNumber(documentCounterName(kDocumentPrefix, year)))));
+    header.post();
+
+    StockCardPosting posting(dw_, CardBook::onlineSubStock());
+    const SummaryLotLimit limit;
+    posting.limitIssues(limit);
+    const std::vector<qint64> ids =
+        dw_.serialNumbers(QStringLiteral("ds_substockout_detail_id"), lines.rowCount());
+    for (int r = 0; r < lines.rowCount(); ++r) {
+        lines.moveTo(r);
+        lines.edit();
+        lines.setValue(u"ds_substockout_id", issueId);
+        lines.setValue(u"ds_substockout_detail_id", ids[std::size_t(r)]);
+        lines.post();
+        CardMovement m;
+        m.kind = CardMovement::Kind::Issue;
+        m.icode = lines.value(u"icode").toString();
+        m.store = departmentId_;
+        m.lotNo = lines.value(u"lot_no").toString().trimmed();
+        m.documentLineId = ids[std::size_t(r)];
+        m.subReceiptLineId = lines.value(u"ds_substockin_detail_id").toLongLong();
+        m.qty = lines.value(u"qty_out").toInt();
+        m.when = when;
+        m.staff = session_.currentLoginName;
+        posting.add(m);
+    }
+    posting.save({{header.changeLog(), QStringLiteral("select * from ds_substockout")},
+                  {lines.changeLog(), QStringLiteral("select * from ds_substockout_detail")}});
+    header.mergeChangeLog();
+    lines.mergeChangeLog();
+    header_ = std::move(header);
+    lines_ = std::move(lines);
+    issueId_ = issueId;
+}
+
+}  // namespace orvane
