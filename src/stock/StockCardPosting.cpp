@@ -1,5 +1,6 @@
 #include "stock/StockCardPosting.h"
 
+#include "core/source/NamedLocks.h"
 #include "core/util/UserError.h"
 #include "stock/IssueLimit.h"
 #include "stock/LotKey.h"
@@ -16,31 +17,6 @@ const QString StockCardPosting::kBusyMessage =
 const QString StockCardPosting::kNegativeAdjustmentMessage = QStringLiteral("ปรับติดลบไม่ได้ ");
 
 namespace {
-
-// Releases what it acquired, also when the save fails.
-class LockSet {
-public:
-    LockSet(DataSource& source, QStringList names, std::chrono::seconds timeout)
-        : source_(source), names_(std::move(names))
-    {
-        if (!source_.acquireLocks(names_, timeout))
-            throw UserError(StockCardPosting::kBusyMessage);
-    }
-    ~LockSet()
-    {
-        try {
-            source_.releaseLocks(names_);
-        } catch (...) {
-            // The locks end with the session anyway.
-        }
-    }
-    LockSet(const LockSet&) = delete;
-    LockSet& operator=(const LockSet&) = delete;
-
-private:
-    DataSource& source_;
-    QStringList names_;
-};
 
 QString describeLot(const CardMovement& m)
 {
@@ -282,7 +258,7 @@ std::vector<CardLine> StockCardPosting::save(const Plan& plan)
     std::set<QString> names = extraLocks_;
     for (const CardEntry& e : entries_)
         names.insert(entryLock(e));
-    LockSet locks(source_, QStringList(names.begin(), names.end()), lockTimeout_);
+    NamedLocks locks(source_, QStringList(names.begin(), names.end()), lockTimeout_, kBusyMessage);
     Transaction tx(source_);
 
     for (const Condition& condition : conditions_)
