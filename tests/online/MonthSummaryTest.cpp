@@ -190,8 +190,9 @@ TEST_F(MonthSummaryTest, oneItemRebuildsThatItemAndKeepsTheOthersLines)
     EXPECT_FALSE(after.contains(9002));
     EXPECT_EQ(before.size() + 1, after.size());
     for (const auto& [lot, line] : before) {
-        if (line.icode != QLatin1String("G00003"))
+        if (line.icode != QLatin1String("G00003")) {
             EXPECT_EQ(line, after.at(lot)) << lot;
+        }
     }
 }
 
