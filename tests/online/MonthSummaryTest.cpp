@@ -1,3 +1,4 @@
+#include "AdminProcess.h"
 #include "DwServerProcess.h"
 #include "GeneratedMonth.h"
 #include "LocalDatabase.h"
@@ -252,4 +253,37 @@ TEST_F(MonthSummaryTest, savingThroughTheServerReplacesTheSummaryOrLeavesItWhole
     EXPECT_THROW(saveWith(second, february()), DatabaseError);
     EXPECT_EQ("", firstDifference(saved, summaryread::savedLines(first, "25670229", kUnit)));
     EXPECT_EQ("N", monthsummary::lockFlag(first, "25670229", kUnit));
+}
+
+// A scheduled month end at the unit: orvane-admin computes and saves what the
+// window saves.
+TEST_F(MonthSummaryTest, adminCommandSavesTheMonthAsTheWindowDoes)
+{
+    test::GeneratedMonth{.items = 60}.write(dw.database(), local.database());
+    test::DwServerProcess server(dw.database());
+    test::AdminProcess admin(local.params());
+    admin.environment().insert(QStringLiteral("ORVANE_DW_PASSWORD"), QString::fromUtf8(server.kPassword));
+    const QStringList target{"--dw-host", "127.0.0.1",
+                             "--dw-port", QString::number(server.port()),
+                             "--dw-user", test::DwServerProcess::kUser};
+
+    const auto done =
+        admin.run(QStringList{"summary", "online", "--department", "7", "--month", "2567-02"} + target);
+    ASSERT_EQ(0, done.exitCode) << done.err.toStdString();
+    const auto saved = summaryread::savedLines(dw.source(), "25670229", kUnit);
+    EXPECT_TRUE(done.out.startsWith(
+        QStringLiteral("summary 25670229 department 7: %1 line(s) in ").arg(saved.size())))
+        << done.out.toStdString();
+    EXPECT_EQ("",
+              firstDifference(computeMonthSummaryStepByStep(dw.source(), local.source(), february()), saved));
+
+    EXPECT_EQ(2,
+              admin.run(QStringList{"summary", "online", "--department", "7", "--month", "2567-13"} + target)
+                  .exitCode);
+    dw.database().runSql("update ds_substock_summary set `lock`='Y' where substock_summary_code='25670229'");
+    const auto locked = admin.run(
+        QStringList{"summary", "online", "--department", "7", "--month", "2567-02", "--item", "G00003"} +
+        target);
+    EXPECT_NE(0, locked.exitCode);
+    EXPECT_TRUE(locked.err.contains(monthsummary::kLocked)) << locked.err.toStdString();
 }

@@ -1,7 +1,6 @@
+#include "AdminProcess.h"
 #include "DwServerProcess.h"
 #include "LocalDatabase.h"
-#include "core/util/Settings.h"
-#include "core/util/StoredPasswordCipher.h"
 #include "core/util/UserError.h"
 #include "online/DwSource.h"
 #include "online/RequisitionAcceptance.h"
@@ -9,9 +8,6 @@
 #include "stock/StockCardPosting.h"
 
 #include <gtest/gtest.h>
-
-#include <QProcess>
-#include <QTemporaryDir>
 
 #include <atomic>
 #include <filesystem>
@@ -228,31 +224,10 @@ TEST_F(RequisitionRaceTest, storeWorkstationsThroughTheDataCentreServerNeverOver
 // The same race between orvane-admin processes, as store workstations run it.
 TEST_F(RequisitionRaceTest, adminProcessesAcceptingAtOnceNeverOverdrawNorIssueTwice)
 {
-    QTemporaryDir config;
-    ASSERT_TRUE(config.isValid());
-    const QString keyPhrase = QStringLiteral("race-test-phrase");
-    Settings settings(config.filePath(QStringLiteral("ORVANE-WIN32.ini")));
-    const MysqlParams params = db.params();
-    settings.setValue(QStringLiteral("SECURITY"), QStringLiteral("DB_SERVER"), params.host);
-    settings.setValue(QStringLiteral("SECURITY"), QStringLiteral("DB_PORT"), QString::number(params.port));
-    settings.setValue(QStringLiteral("SECURITY"), QStringLiteral("USERNAME"), params.user);
-    settings.setValue(QStringLiteral("SECURITY"), QStringLiteral("DB_NAME"), params.database);
-    settings.setSecret(QStringLiteral("SECURITY"), QStringLiteral("PASSWORD"), params.password,
-                       StoredPasswordCipher(keyPhrase));
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("ORVANE_CONFIG_DIR"), config.path());
-    env.insert(QStringLiteral("ORVANE_KEY_PHRASE"), keyPhrase);
-    const QString admin = QString::fromStdString(
-        (std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "bin" / "orvane-admin")
-            .string());
-
+    const test::AdminProcess admin(db.params());
     auto run = [&](const QStringList& args) {
-        QProcess process;
-        process.setProcessEnvironment(env);
-        process.start(admin, args);
-        if (!process.waitForFinished(60000))
-            throw std::runtime_error("orvane-admin did not finish");
-        return std::pair{process.exitCode(), QString::fromUtf8(process.readAllStandardError())};
+        const test::AdminProcess::Result r = admin.run(args);
+        return std::pair{r.exitCode, r.err};
     };
 
     // A requisition id must be a whole number: "2abc" is not requisition 2.

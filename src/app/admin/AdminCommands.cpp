@@ -7,6 +7,7 @@
 #include "ReportCommands.h"
 #include "ScriptCommand.h"
 #include "SettingsCommands.h"
+#include "SummaryCommand.h"
 
 #include "core/Version.h"
 
@@ -48,6 +49,10 @@ const std::vector<AdminCommand>& adminCommands()
         {"report-load", "report-load FILE|FOLDER... [--db NAME]", runReportLoad},
         {"script", "script FILE [--dw] [--db NAME]   (questions answered no, inputs cancelled)", runScript},
         {"hospital", "hospital accept-requisition ID [--issue] [--staff NAME] [--db NAME]", runHospital},
+        {"summary",
+         "summary online --department D --month BE-YYYY-MM [--item ICODE] [--begin-stock] [--db NAME] "
+         "[--dw-host H --dw-port P --dw-user U]",
+         runSummary},
     };
     return commands;
 }

@@ -78,9 +78,9 @@ DwEndpoint endpointFor(Args& args)
 
 }  // namespace
 
-CommandSources::CommandSources(Args& args)
+CommandSources::CommandSources(Args& args, bool online)
 {
-    const bool dw = takeFlag(args, "dw");
+    const bool dw = takeFlag(args, "dw") || online;
     session_.open(connectionFromSettings(args));
     if (!dw)
         return;

@@ -18,15 +18,17 @@ namespace orvane::admin {
 
 // The databases of a command that may work on the data-centre server: the
 // local one of the settings file ("--db NAME" for another), and with "--dw"
-// the server above; those options are taken out of args.
+// the server above (always, when `online` is set); those options are taken
+// out of args.
 class CommandSources {
 public:
-    explicit CommandSources(Args& args);
+    explicit CommandSources(Args& args, bool online = false);
 
     LocalSource& local() { return local_; }
     // The data-centre server with --dw, else the local database.
     DataSource& active();
     bool online() const { return remote_ != nullptr; }
+    DwSource& remote() { return *remote_; }  // only when online()
 
 private:
     MysqlSession session_;
