@@ -15,7 +15,7 @@ RecordSet& DwSelectProductInSubStock::search(qint64 departmentId, const QString&
             "qty_balance,"
             " min(%1) as name,sd.ds_substockin_detail_id,min(i.ds_doc_no) as ds_doc_no,"
             " min(i.ds_substockin_date) as ds_substockin_date,min(d.in_price) as in_price,"
-            " min(d.expire_date) as expire_date"
+            " min(d.expire_date) as expire_date,\"N\" as first_expiry"
             " from ds_substock_summary_detail sd"
             " left join ds_subproduct sp on sp.icode=sd.icode and sp.department_id=sd.department_id"
             " left join ds_substockin_detail d on d.ds_substockin_detail_id=sd.ds_substockin_detail_id"
@@ -51,9 +51,15 @@ RecordSet& DwSelectProductInSubStock::search(qint64 departmentId, const QString&
         rows.setValue(balanceField, balance);
         rows.post();
     }
-    rows.mergeChangeLog();
-    rows.first();
     rows_ = std::move(rows);
+    if (const int first = firstExpiringRow(); first >= 0) {
+        rows_.moveTo(first);
+        rows_.edit();
+        rows_.setValue(u"first_expiry", QStringLiteral("Y"));
+        rows_.post();
+    }
+    rows_.mergeChangeLog();
+    rows_.first();
     return rows_;
 }
 

@@ -12,7 +12,8 @@ namespace orvane {
 //
 // Columns: department_id, icode, lot_no, qty_balance, name (display name),
 // ds_substockin_detail_id, ds_doc_no and ds_substockin_date of the receipt,
-// in_price and expire_date of the receipt line. Ordered by icode, lot_no,
+// in_price and expire_date of the receipt line, first_expiry ("Y" on the
+// row of firstExpiringRow(), else "N"). Ordered by icode, lot_no,
 // ds_substockin_detail_id; `dw` outlives it.
 class DwSelectProductInSubStock {
 public:

@@ -3,6 +3,7 @@
 #include "core/app/Workspace.h"
 #include "core/ui/WindowRegistry.h"
 #include "online/DwPrList.h"
+#include "online/ui/DWSubStockOutForm.h"
 #include "online/ui/DwSubStockInListForm.h"
 #include "online/ui/DwSubStockInListIncomeForm.h"
 
@@ -37,6 +38,12 @@ void registerOnlineStockWindows(WindowRegistry& registry)
                          return nullptr;
                      return new DwSubStockInListIncomeForm({dw, &ws.session(), &ws.ui()}, parent);
                  });
+    registry.add(QStringLiteral("DWSubStockOutForm"), [](Workspace& ws, QWidget* parent) -> QWidget* {
+        DataSource* dw = dataCentre(ws);
+        if (!dw)
+            return nullptr;
+        return new DWSubStockOutForm({dw, &ws.local(), &ws.session(), &ws.ui(), &ws.deployment()}, parent);
+    });
 }
 
 }  // namespace orvane
