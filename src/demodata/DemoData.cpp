@@ -432,6 +432,78 @@ void DemoData::summarise(DataSource& dw, int departmentId, const QDate& month)
     }
 }
 
+void DemoData::fillUnitSetup(DataSource& dw, int departmentId)
+{
+    // The unit's receivers and a source of other receipts.
+    dw.getDataSet(
+        "insert into ds_paysubto (ds_paysubto_code, department_id, name) values "
+        "(\"02\", ?, ?), (\"03\", ?, ?)",
+        {departmentId, "ห้องตรวจโรคทั่วไป", departmentId, "งานเยี่ยมบ้าน"});
+    dw.getDataSet(
+        "insert into ds_substockin_from (ds_substockin_from_code, department_id, name, "
+        "ds_substockin_type_code) values (\"01\", ?, ?, \"02\")",
+        {departmentId, "สำนักงานสาธารณสุขอำเภอ"});
+    // Every hospital item paired with the unit's own HIS item but the last,
+    // which the receipt of an issue then reports as unpaired.
+    BulkInsert pairs(dw, "ds_pcu_icode", {"icode", "department_id", "pcu_icode", "icode_match"});
+    for (std::size_t i = 0; i + 1 < items_.size(); ++i)
+        pairs.add({items_[i].icode, departmentId, items_[i].icode, "Y"});
+}
+
+// An issue of the unit to one of its receivers from lots of its latest
+// summary (two items, from `firstLot` on), with its card lines.
+void DemoData::issueToServicePoint(DataSource& dw, int departmentId, const QDate& date,
+                                   const QString& receiver, std::size_t firstLot)
+{
+    std::vector<std::pair<const UnitLot*, int>> takes;
+    const std::vector<UnitLot>& lots = unitLots_[departmentId];
+    for (std::size_t i = firstLot; i < lots.size() && takes.size() < 2; ++i) {
+        if (!takes.empty() && takes.back().first->icode == lots[i].icode)
+            continue;  // one lot per item
+        int& held = carried_[QString::number(lots[i].substockinDetailId)];
+        const int qty = std::min(held, std::max(1, held / 5));
+        if (qty <= 0)
+            continue;
+        held -= qty;
+        takes.emplace_back(&lots[i], qty);
+    }
+    if (takes.empty())
+        return;
+    const int year = buddhistYear(date.year());
+    const qint64 issueId = dw.serialNumber("ds_substockout_id");
+    const QString docNo =
+        documentNumber(year, int(dw.serialNumber(documentCounterName("ds_substockout_doc_", year))));
+    const QDateTime when = at(date, 10, 30);
+    dw.getDataSet(
+        "insert into ds_substockout (ds_substockout_id, ds_doc_no, stock_department_id, "
+        "ds_substockout_date, input_date, ds_paysubto_code, `to`, staff) values (?, ?, ?, ?, ?, ?, ?, ?)",
+        {issueId, docNo, departmentId, when, when, receiver, "คลินิกโรคเรื้อรัง", "somsri"});
+    const auto lineIds = dw.serialNumbers("ds_substockout_detail_id", int(takes.size()));
+    StockCardPosting card(dw, CardBook::onlineSubStock());
+    {
+        BulkInsert detail(dw, "ds_substockout_detail",
+                          {"ds_substockout_detail_id", "ds_substockout_id", "icode", "lot_no", "qty_out",
+                           "ds_substockin_detail_id", "out_price"});
+        for (std::size_t i = 0; i < takes.size(); ++i) {
+            const UnitLot& lot = *takes[i].first;
+            detail.add({lineIds[i], issueId, lot.icode, lot.lotNo, takes[i].second, lot.substockinDetailId,
+                        lot.inPrice});
+            CardMovement m;
+            m.kind = CardMovement::Kind::Issue;
+            m.store = departmentId;
+            m.icode = lot.icode;
+            m.lotNo = lot.lotNo;
+            m.documentLineId = lineIds[i];
+            m.subReceiptLineId = lot.substockinDetailId;
+            m.qty = takes[i].second;
+            m.when = when;
+            m.staff = QStringLiteral("somsri");
+            card.add(m);
+        }
+    }
+    card.save();
+}
+
 void DemoData::fillHospital(DataSource& dw)
 {
     fillReference(dw);
@@ -452,6 +524,11 @@ void DemoData::fillHospital(DataSource& dw)
         if (month < thisMonth.addMonths(-1) || (month < thisMonth && options_.today.day() > 5))
             summarise(dw, catalog::kUnits[0].departmentId, month);
     }
+    // The unit has issued to its service points since its latest summary.
+    const int unit = catalog::kUnits[0].departmentId;
+    fillUnitSetup(dw, unit);
+    issueToServicePoint(dw, unit, dayOf(thisMonth, 2, options_.today), QStringLiteral("02"), 0);
+    issueToServicePoint(dw, unit, options_.today, QStringLiteral("03"), unitLots_[unit].size() / 2);
 }
 
 void DemoData::fillUnit(DataSource& his)

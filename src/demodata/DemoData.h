@@ -71,6 +71,9 @@ private:
     void receiveIntoMainStore(DataSource& dw, const QDate& date, int round);
     void issueToUnit(DataSource& dw, int departmentId, const QDate& date, bool received, int round);
     void summarise(DataSource& dw, int departmentId, const QDate& month);
+    void fillUnitSetup(DataSource& dw, int departmentId);
+    void issueToServicePoint(DataSource& dw, int departmentId, const QDate& date, const QString& receiver,
+                             std::size_t firstLot);
 
     DemoOptions options_;
     std::vector<ItemRow> items_;
