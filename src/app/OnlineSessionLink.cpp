@@ -1,15 +1,32 @@
 #include "OnlineSessionLink.h"
 
 #include "core/app/Workspace.h"
+#include "core/util/UiServices.h"
 
 namespace orvane {
 
-void OnlineSessionLink::setUp(Workspace& workspace)
+void OnlineSessionLink::make(Workspace& workspace)
 {
     if (!online_)
         online_ =
             std::make_unique<OnlineSession>(workspace.session(), workspace.deployment().serviceBaseUrl());
+}
+
+void OnlineSessionLink::setUp(Workspace& workspace)
+{
+    make(workspace);
     online_->setUp(workspace.ui());
+    setTraceSink(trace_);
+}
+
+void OnlineSessionLink::reconnect(Workspace& workspace)
+{
+    make(workspace);
+    try {
+        online_->reconnect();
+    } catch (const std::exception& error) {
+        workspace.ui().error(QString::fromUtf8(error.what()));
+    }
     setTraceSink(trace_);
 }
 

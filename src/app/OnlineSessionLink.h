@@ -13,6 +13,7 @@ namespace orvane {
 class OnlineSessionLink : public OnlineLink {
 public:
     void setUp(Workspace& workspace) override;
+    void reconnect(Workspace& workspace) override;
     DataSource* source() override;
     void setTraceSink(TraceSink* sink) override;
     QString connectionText() const override;
@@ -20,6 +21,8 @@ public:
     QString departmentText() const override;
 
 private:
+    void make(Workspace& workspace);
+
     std::unique_ptr<OnlineSession> online_;
     TraceSink* trace_ = nullptr;
 };

@@ -1,54 +1,77 @@
-#include "OnlineSessionLink.h"
+#include "ClientAssembly.h"
 #include "core/Version.h"
 #include "core/app/Workspace.h"
 #include "core/ui/Application.h"
-#include "core/ui/CoreWindows.h"
 #include "core/ui/MainForm.h"
 #include "core/ui/QtUiServices.h"
 #include "core/ui/Themes.h"
 #include "core/ui/WindowRegistry.h"
-#include "online/ui/OnlineStockWindows.h"
-#include "online/ui/RequisitionWindows.h"
-#include "reports/ui/ReportWindows.h"
 
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QScreen>
 #include <QTimer>
 
-int main(int argc, char* argv[])
-{
-    orvane::Application app(argc, argv);
-    orvane::Application::setApplicationName(QString::fromLatin1(orvane::kProgramName));
-    orvane::Application::setApplicationVersion(QString::fromLatin1(orvane::kVersionLabel));
+namespace {
 
-    QCommandLineParser parser;
+const QCommandLineOption kShow(QStringLiteral("show"),
+                               QStringLiteral("Open this window at start instead of the login sequence "
+                                              "(LoginForm, ConnectionSettingForm, DebugWindowForm, ...)."),
+                               QStringLiteral("window"));
+
+// The command line, read by `app`: --help and --version answer and end here.
+void readCommandLine(QCoreApplication& app, QCommandLineParser& parser)
+{
+    QCoreApplication::setApplicationName(QString::fromLatin1(orvane::kProgramName));
+    QCoreApplication::setApplicationVersion(QString::fromLatin1(orvane::kVersionLabel));
     parser.setApplicationDescription(QStringLiteral("ORVANE drug and supply stock client"));
     parser.addHelpOption();
     parser.addVersionOption();
-    const QCommandLineOption show(QStringLiteral("show"),
-                                  QStringLiteral("Open this window at start instead of the login sequence "
-                                                 "(LoginForm, ConnectionSettingForm, DebugWindowForm, ...)."),
-                                  QStringLiteral("window"));
-    parser.addOption(show);
+    parser.addOption(kShow);
     parser.process(app);
+}
+
+// --help and --version are answered on the terminal: no display is needed.
+bool asksOnlyForText(int argc, char* argv[])
+{
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray arg(argv[i]);
+        if (arg == "-h" || arg == "--help" || arg == "--help-all" || arg == "-v" || arg == "--version")
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[])
+{
+    if (asksOnlyForText(argc, argv)) {
+        QCoreApplication text(argc, argv);
+        QCommandLineParser parser;
+        readCommandLine(text, parser);
+    }
+    orvane::Application app(argc, argv);
+    QCommandLineParser parser;
+    readCommandLine(app, parser);
 
     orvane::applyTheme(orvane::kDefaultTheme);
     orvane::QtUiServices ui;
-    orvane::Workspace workspace(orvane::Settings(orvane::Settings::defaultFilePath()),
-                                orvane::DeploymentSettings::load(), ui);
+    QString unreadable;
+    orvane::DeploymentSettings deployment = orvane::DeploymentSettings::loadForStart(unreadable);
+    if (!unreadable.isEmpty())
+        ui.error(QStringLiteral("อ่านแฟ้มตั้งค่าการติดตั้งไม่ได้ จะเริ่มโปรแกรมโดยไม่ใช้แฟ้มนี้\n%1").arg(unreadable));
+    orvane::Workspace workspace(orvane::Settings(orvane::Settings::defaultFilePath()), std::move(deployment),
+                                ui);
     orvane::WindowRegistry windows;
-    orvane::registerCoreWindows(windows);
-    orvane::registerRequisitionWindows(windows);
-    orvane::registerOnlineStockWindows(windows);
-    orvane::registerReportWindows(windows);
-    workspace.setOnline(std::make_unique<orvane::OnlineSessionLink>());
+    orvane::assembleClient(workspace, windows);
 
     orvane::MainForm mainForm(workspace, windows, ui);
     ui.setParent(&mainForm);
     ui.setProgressBar(mainForm.progressBar());
-    if (parser.isSet(show)) {
+    if (parser.isSet(kShow)) {
         mainForm.setLoginOnShow(false);
-        const QString window = parser.value(show);
+        const QString window = parser.value(kShow);
         QTimer::singleShot(200, &mainForm, [&mainForm, window] { mainForm.openNamedWindow(window); });
     }
     // Without a window manager (a bare X display) maximising does nothing.

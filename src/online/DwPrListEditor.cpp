@@ -1,6 +1,7 @@
 #include "online/DwPrListEditor.h"
 
 #include "core/util/BusyGuard.h"
+#include "core/util/DocumentDate.h"
 #include "core/util/ThaiCalendar.h"
 #include "online/ItemDisplayName.h"
 #include "online/ProvisionalLineId.h"
@@ -275,6 +276,8 @@ bool DwPrListEditor::save()
         ++checkCount_;
         return false;
     }
+    if (!DocumentDate::confirm(header_.value(u"ds_subrequisition_date").toDate(), ui_, today_))
+        return false;
     Transaction tx(dw_);
     if (acceptedOnServer()) {
         ui_.message(kAccepted);

@@ -1,13 +1,19 @@
 #include "reports/ParameterBinding.h"
 
+#include "core/db/SqlScanner.h"
+#include "core/util/UserError.h"
 #include "reports/ReportError.h"
 
 #include <QRegularExpression>
 
 #include <algorithm>
 #include <map>
+#include <optional>
 
 namespace orvane::reports {
+
+const QString ParameterBinding::kNotANumber =
+    QStringLiteral("ค่าของพารามิเตอร์ที่ %1 (ตำแหน่ง \"%2\" ในคำสั่ง SQL) ต้องเป็นตัวเลข หรือตัวเลขหลายตัวคั่นด้วยจุลภาค: %3");
 
 namespace {
 
@@ -18,39 +24,13 @@ struct Span {
     QChar quote;
 };
 
+// The quoted pieces of the text, read as MySQL reads them (comments skipped).
 std::vector<Span> quotedSpans(const QString& s)
 {
     std::vector<Span> spans;
-    for (qsizetype i = 0; i < s.size(); ++i) {
-        const QChar c = s[i];
-        if (c == '-' && i + 1 < s.size() && s[i + 1] == '-') {
-            while (i < s.size() && s[i] != '\n') {
-                ++i;
-            }
-            continue;
-        }
-        if (c == '/' && i + 1 < s.size() && s[i + 1] == '*') {
-            const qsizetype end = s.indexOf(QLatin1String("*/"), i + 2);
-            i = end < 0 ? s.size() : end + 1;
-            continue;
-        }
-        if (c != '\'' && c != '"' && c != '`') {
-            continue;
-        }
-        qsizetype j = i + 1;
-        for (; j < s.size(); ++j) {
-            if (s[j] == '\\' && c != '`') {
-                ++j;
-            } else if (s[j] == c) {
-                if (j + 1 < s.size() && s[j + 1] == c) {
-                    ++j;
-                } else {
-                    break;
-                }
-            }
-        }
-        spans.push_back({i, std::min(j, s.size() - 1), c});
-        i = j;
+    for (const SqlPiece& piece : scanSql(s)) {
+        if (piece.kind == SqlPiece::Kind::Literal || piece.kind == SqlPiece::Kind::QuotedName)
+            spans.push_back({piece.start, piece.end - 1, piece.quote});
     }
     return spans;
 }
@@ -84,6 +64,18 @@ bool isPlainNumber(const QString& v)
 {
     static const QRegularExpression number(QStringLiteral(R"(^-?\d{1,30}(\.\d{1,30})?$)"));
     return number.match(v).hasMatch();
+}
+
+// "1, 2,3" -> "1,2,3"; nullopt unless every comma-separated item is a plain number.
+std::optional<QString> numberList(const QString& v)
+{
+    QStringList items = v.split(u',');
+    for (QString& item : items) {
+        item = item.trimmed();
+        if (!isPlainNumber(item))
+            return std::nullopt;
+    }
+    return items.join(u',');
 }
 
 struct Placed {
@@ -159,10 +151,12 @@ BoundStatement ParameterBinding::bind(const QString& sqltext, const std::vector<
                                       .toStdString());
             }
             inLiteral[hit].push_back(&r);
-        } else if (r.value.isEmpty() || isPlainNumber(r.value)) {
-            placed.push_back({r.start, r.end, r.value, {}, false});
+        } else if (r.value.isEmpty()) {
+            placed.push_back({r.start, r.end, QString(), {}, false});
+        } else if (const auto numbers = numberList(r.value)) {
+            placed.push_back({r.start, r.end, *numbers, {}, false});
         } else {
-            placed.push_back({r.start, r.end, QStringLiteral("?"), r.value, true});
+            throw UserError(kNotANumber.arg(r.entry).arg(sql.mid(r.start, r.end - r.start), r.value));
         }
     }
     for (const auto& [k, inside] : inLiteral) {

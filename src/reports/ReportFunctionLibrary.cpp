@@ -88,10 +88,13 @@ QVariant sqlDate(const Context& c, Args& a)
 {
     return quietly(
         [&] {
-            const QVariant v = c.source.sqlData(text(a, 0));
-            if (!v.isValid() && c.online)
-                return QVariant(QDateTime::currentDateTime());
-            const QDateTime dt = dateTimeOf(v);
+            // No row is now online (the zero date locally); a null value
+            // is the zero date on both paths.
+            RecordSet rows = c.source.getDataSet(text(a, 0));
+            if (rows.isEmpty() || rows.fieldCount() == 0)
+                return QVariant(c.online ? QDateTime::currentDateTime() : zeroDate());
+            rows.first();
+            const QDateTime dt = dateTimeOf(rows.value(0));
             return QVariant(dt.isValid() ? dt : zeroDate());
         },
         zeroDate());

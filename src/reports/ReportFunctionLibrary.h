@@ -51,7 +51,7 @@ public:
     static const std::vector<ReportFunctionSignature>& signatures();
 
     std::optional<QVariant> call(const QString& name, const QVariantList& args) const override;
-    std::optional<QVariant> callWithArgs(const QString& name, QVariantList& args) const;
+    std::optional<QVariant> callWithArgs(const QString& name, QVariantList& args) const override;
 
     // The age text of GetThaiAge ("2 ปี 3 เดือน", " 3 เดือน", "10 วัน", "แรกเกิด").
     static QString thaiAge(const QDate& a, const QDate& b);

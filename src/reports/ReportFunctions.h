@@ -18,6 +18,12 @@ public:
     virtual ~ReportFunctions() = default;
     // std::nullopt when this set has no function of that name.
     virtual std::optional<QVariant> call(const QString& name, const QVariantList& args) const = 0;
+    // call() for a function with var arguments (GetDateRangeDialog's dates):
+    // the values it gives them are left in `args`.
+    virtual std::optional<QVariant> callWithArgs(const QString& name, QVariantList& args) const
+    {
+        return call(name, args);
+    }
 };
 
 // The functions every report has, without a database: ThaiMoney(amount),

@@ -5,6 +5,15 @@
 
 namespace orvane::reports {
 
+QString ReportLayout::fileName() const
+{
+    QString base = documentNumber.trimmed().isEmpty() ? name : documentNumber.trimmed();
+    // A document number may hold characters no file name can.
+    for (const QChar bad : QStringView(u"/\\:*?\"<>|"))
+        base.replace(bad, u'-');
+    return base + QStringLiteral(".pdf");
+}
+
 QStringList ReportLayout::pageText(int page) const
 {
     std::vector<const LayoutItem*> texts;

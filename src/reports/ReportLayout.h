@@ -35,6 +35,12 @@ struct LayoutPage {
 
 struct ReportLayout {
     QString name;
+    QString title;           // the template's title(): what the preview window is called
+    QString documentNumber;  // ds_doc_no of the first row, when the report prints one document
+
+    // The name a saved copy is offered under: the document's number, else
+    // the report's name, with ".pdf".
+    QString fileName() const;
     PageSetup page;
     std::vector<LayoutPage> pages;
 

@@ -62,6 +62,7 @@ public:
     ReportLayout execute()
     {
         out_.name = t_.name;
+        out_.title = t_.title();
         out_.page = t_.page;
         if (engine_.events_ && !t_.code.isEmpty()) {
             engine_.events_->loadCode(t_.code);

@@ -33,14 +33,24 @@ std::vector<script::HostFunction> reportHostFunctions(const ReportFunctions& fun
 {
     std::vector<script::HostFunction> result;
     for (const ReportFunctionSignature& s : ReportFunctionLibrary::signatures()) {
-        result.push_back(asHostFunction({s.name, 0, -1, [&functions, name = s.name](std::vector<Value>& a) {
+        // GetDateRangeDialog(date1, date2) gives the chosen dates back.
+        const unsigned varParams =
+            s.name.compare(u"GetDateRangeDialog", Qt::CaseInsensitive) == 0 ? 0b11u : 0u;
+        result.push_back(asHostFunction({s.name, 0, -1,
+                                         [&functions, name = s.name, varParams](std::vector<Value>& a) {
                                              QVariantList args;
                                              for (const Value& v : a) {
                                                  args << fromScriptValue(v);
                                              }
-                                             return script::fromVariant(
-                                                 functions.call(name, args).value_or(QVariant()));
-                                         }}));
+                                             const QVariant answer =
+                                                 functions.callWithArgs(name, args).value_or(QVariant());
+                                             for (std::size_t i = 0; i < a.size(); ++i) {
+                                                 if (varParams >> i & 1u)
+                                                     a[i] = script::fromVariant(args.value(int(i)));
+                                             }
+                                             return script::fromVariant(answer);
+                                         },
+                                         varParams}));
     }
     return result;
 }

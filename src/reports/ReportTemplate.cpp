@@ -39,6 +39,20 @@ const ReportBand* ReportTemplate::band(BandKind kind, const QString& group) cons
     return nullptr;
 }
 
+QString ReportTemplate::title() const
+{
+    for (const BandKind kind : {BandKind::Title, BandKind::PageHeader}) {
+        if (const ReportBand* b = band(kind)) {
+            for (const ReportElement& e : b->elements) {
+                if (e.kind == ElementKind::Text && !e.text.trimmed().isEmpty()) {
+                    return e.text.trimmed();
+                }
+            }
+        }
+    }
+    return {};
+}
+
 const ReportGroup* ReportTemplate::findGroup(const QString& groupName) const
 {
     for (const ReportGroup& g : groups) {

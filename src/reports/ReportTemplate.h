@@ -128,6 +128,9 @@ struct ReportTemplate {
     QString code;                     // event handlers, in the script language
 
     const ReportBand* band(BandKind kind, const QString& group = {}) const;
+    // What a reader takes for the report's title: the first fixed text of
+    // its title band, else of its page header; "" when neither has one.
+    QString title() const;
     const ReportGroup* findGroup(const QString& name) const;
 
     bool operator==(const ReportTemplate&) const = default;

@@ -43,6 +43,11 @@ ReportLayout StoredReportPrint::layOut(const StoredReport& report, const QString
     engine.setEvents(events);
     ReportLayout result = engine.run();
     result.name = report.name;
+    RecordSet& rows = recordSets.main();
+    if (!rows.isEmpty() && rows.fieldIndex(u"ds_doc_no") >= 0) {
+        rows.first();
+        result.documentNumber = rows.value(u"ds_doc_no").toString();
+    }
     return result;
 }
 

@@ -75,9 +75,11 @@ PrintWindowState StoredReportPrinter::prepare(const StoredReport& report, bool a
     }
     if (askDates && window.values.size() >= 2 && isDateValue(window.values[0]) &&
         isDateValue(window.values[1])) {
-        const QDate first = QDate::fromString(window.values[0], QStringLiteral("yyyy-MM-dd"));
-        const QDate second = QDate::fromString(window.values[1], QStringLiteral("yyyy-MM-dd"));
-        if (const auto range = dialogs_.chooseDateRange(first, second)) {
+        // The stored dates are the author's sample: the dialog offers the
+        // current month, what a print is most often for.
+        const QDate today = QDate::currentDate();
+        const QDate first(today.year(), today.month(), 1);
+        if (const auto range = dialogs_.chooseDateRange(first, first.addMonths(1).addDays(-1))) {
             window.values[0] = range->first.toString(QStringLiteral("yyyy-MM-dd"));
             window.values[1] = range->second.toString(QStringLiteral("yyyy-MM-dd"));
         }
@@ -130,6 +132,13 @@ void StoredReportPrinter::run(StoredReport report, const std::vector<ParameterEn
     const ReportLayout layout = print.layOut(
         report, shown, {ui_, dialogs_, local_, online_, [this](int i) { return userParameter(i); }});
     dialogs_.preview(layout);
+}
+
+void StoredReportPrinter::preview(const StoredReport& report, const QStringList& values)
+{
+    StoredReportPrint print(source_, dates_);
+    dialogs_.preview(print.layOut(
+        report, values, {ui_, dialogs_, local_, online_, [&values](int i) { return values.value(i); }}));
 }
 
 void StoredReportPrinter::extractTemplate(const QString& name)

@@ -57,8 +57,8 @@ public:
 
     // PrepareReport: the entries of the report and their default values;
     // a script holding " main" runs first, on the script host; when the values of entries 1 and 2 are both
-    // dates (yyyy-mm-dd), the date-range dialog sets them. Throws ReportError "Report Not Found <name>" when
-    // there is no such report.
+    // dates (yyyy-mm-dd), the date-range dialog, opened on the current month, sets them. Throws ReportError
+    // "Report Not Found <name>" when there is no such report.
     PrintWindowState prepare(const QString& name);
 
     // The print window's "Print": the values shown replace their
@@ -72,6 +72,10 @@ public:
     // entries prints nothing (false); so does an unknown name, after its
     // message.
     bool printWithValues(const QString& name, const QStringList& values);
+
+    // The designer's preview of a report as edited (not necessarily saved),
+    // laid out on this path with the given values.
+    void preview(const StoredReport& report, const QStringList& values);
 
     // ExtractReportTemplate: the four column files; failures are ignored.
     void extractTemplate(const QString& name);

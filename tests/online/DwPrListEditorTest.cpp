@@ -1,5 +1,6 @@
 #include "LocalDatabase.h"
 #include "ScriptedUi.h"
+#include "core/util/DocumentDate.h"
 #include "online/DwPrList.h"
 #include "online/DwPrListEditor.h"
 
@@ -378,6 +379,22 @@ TEST_F(DwPrListEditorTest, listTellsWhenNotConnectedOrTheUnitHasNoDepartment)
     EXPECT_TRUE(list.open(QString()));
     EXPECT_EQ(0, list.departmentId());
     EXPECT_EQ((QStringList{DwPrList::kNotConnected, DwPrList::kNoDepartment}), ui.messages);
+}
+
+TEST_F(DwPrListEditorTest, aDocumentDateMoreThanAYearAwayIsSavedOnlyWhenConfirmed)
+{
+    DwPrListEditor e = filled({{"1000001", 5}});
+    if (e.header().state() == RecordSet::State::Browse)
+        e.header().edit();
+    e.header().setValue(u"ds_subrequisition_date", QDate(1957, 1, 1));  // 01/01/2500 typed for 2567
+    e.header().post();
+    ui.confirmAnswers = {false, true};
+    EXPECT_FALSE(e.save());  // "check again"
+    EXPECT_FALSE(e.save());  // declined: nothing written
+    EXPECT_EQ(0, dw.source().sqlInteger("select count(*) from ds_subrequisition"));
+    EXPECT_TRUE(e.save());
+    const QString asked = DocumentDate::kFarFromToday.arg(QStringLiteral("01/01/2500"));
+    EXPECT_EQ(ui.questions, (QStringList{asked, asked}));
 }
 
 }  // namespace

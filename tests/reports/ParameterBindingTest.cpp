@@ -1,6 +1,8 @@
 #include "reports/ParameterBinding.h"
 #include "reports/ReportError.h"
 
+#include "core/util/UserError.h"
+
 #include <gtest/gtest.h>
 
 using namespace orvane::reports;
@@ -97,12 +99,24 @@ INSTANTIATE_TEST_SUITE_P(
                 {"x\" or \"1\"=\"1"},
                 "select * from t where icode = ?",
                 {"x\" or \"1\"=\"1"}},
-        Binding{"a bare value that is no number is bound",
-                "select * from t where id = 1",
-                "String^27-1^1",
-                {"1 or 1=1"},
-                "select * from t where id = ?",
-                {"1 or 1=1"}},
+        Binding{"a list of numbers fills an in (...)",
+                "select * from t where id in (1)",
+                "String^29-1^1",
+                {"1, 2,3"},
+                "select * from t where id in (1,2,3)",
+                {}},
+        Binding{"quotes in a # comment open no literal",
+                "select * from t # it's\nwhere id = 1",
+                "String^34-1^1",
+                {"42"},
+                "select * from t # it's\nwhere id = 42",
+                {}},
+        Binding{"quotes in a -- comment open no literal",
+                "select * from t -- it's\nwhere id = 1",
+                "String^35-1^1",
+                {"7"},
+                "select * from t -- it's\nwhere id = 7",
+                {}},
         Binding{"missing values are empty",
                 "select * from t where c = \"x\"",
                 "String^27-1^x",
@@ -122,6 +136,19 @@ INSTANTIATE_TEST_SUITE_P(
                 {"1", "2"},
                 "select ? as r",
                 {"1-2"}}));
+
+TEST(ParameterBinding, aBareValueThatIsNoNumberNorListIsRefusedNamingItsPlaceholder)
+{
+    const QString sql = QStringLiteral("select * from t where id in (1)");
+    for (const char* value : {"1 or 1=1", "1,,2", "2024-01-31", "1,x"}) {
+        try {
+            ParameterBinding::bind(sql, entries(QStringLiteral("String^29-1^1")), {QString::fromUtf8(value)});
+            ADD_FAILURE() << value << " was not refused";
+        } catch (const orvane::UserError& e) {
+            EXPECT_EQ(e.message(), ParameterBinding::kNotANumber.arg(1).arg("1", QString::fromUtf8(value)));
+        }
+    }
+}
 
 TEST(ParameterBinding, positionsOutsideTheTextOrOverlappingStopThePrint)
 {

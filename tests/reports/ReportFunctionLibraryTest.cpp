@@ -1,6 +1,8 @@
+#include "core/script/Interpreter.h"
 #include "reports/ReportDialogs.h"
 #include "reports/ReportFunctionLibrary.h"
 #include "reports/ReportRecordSets.h"
+#include "reports/ReportScriptFunctions.h"
 
 #include "LocalDatabase.h"
 #include "ScriptedUi.h"
@@ -24,10 +26,11 @@ public:
     std::optional<std::pair<QDate, QDate>> chooseDateRange(const QDate&, const QDate&) override
     {
         ++asked;
-        return std::nullopt;
+        return answer;
     }
     void preview(const ReportLayout&) override {}
     int asked = 0;
+    std::optional<std::pair<QDate, QDate>> answer;
 };
 
 class ReportFunctionLibraryTest : public testing::Test {
@@ -129,6 +132,11 @@ TEST_F(ReportFunctionLibraryTest, databaseReadsAnswerEmptyValuesOnFailure)
               QDate(1899, 12, 30));
     EXPECT_EQ(library(true).call("GetSQLDateData", {"select null from t where 1 = 0"})->toDateTime().date(),
               QDate::currentDate());
+    // A null value is the zero date on both paths; only "no row" is now online.
+    for (const bool online : {false, true})
+        EXPECT_EQ(library(online).call("GetSQLDateData", {"select null"})->toDateTime().date(),
+                  QDate(1899, 12, 30))
+            << online;
 }
 
 TEST_F(ReportFunctionLibraryTest, pipelineFunctionsRefillTheirRecordSetAndPassQueryFailuresOn)
@@ -137,6 +145,21 @@ TEST_F(ReportFunctionLibraryTest, pipelineFunctionsRefillTheirRecordSetAndPassQu
     EXPECT_EQ(sets_.link(3).rowCount(), 3);
     EXPECT_EQ(sets_.data().pipeline(QStringLiteral("DBPipeLineLink3"))->rowCount(), 3);
     EXPECT_THROW(call("ChangeReportSQL", {"select nothing from nowhere"}), std::exception);
+}
+
+TEST_F(ReportFunctionLibraryTest, dateRangeDialogInTemplateCodeGivesTheChosenDatesBack)
+{
+    dialogs_.answer = std::make_pair(QDate(2024, 3, 1), QDate(2024, 3, 31));
+    const ReportFunctionLibrary functions = library();
+    script::Interpreter interpreter(&ui_);
+    interpreter.registry().addFunctions(reportHostFunctions(functions));
+    interpreter.execute(QStringLiteral(
+        "var d1, d2: TDateTime;\n"
+        "begin\n"
+        "  if GetDateRangeDialog(d1, d2) then\n"
+        "    ShowMessage(FormatDateTime('yyyy-mm-dd', d1) + ' ' + FormatDateTime('yyyy-mm-dd', d2));\n"
+        "end."));
+    EXPECT_EQ(ui_.messages, QStringList{"2024-03-01 2024-03-31"});
 }
 
 TEST_F(ReportFunctionLibraryTest, cancelledDateRangeDialogLeavesTheDatesAndAnswersFalse)

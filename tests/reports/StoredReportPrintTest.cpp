@@ -84,6 +84,17 @@ TEST_F(StoredReportPrintTest, storedReportPrintsItsRowsForTheValuesGiven)
     EXPECT_FALSE(lines.contains(QStringLiteral("งานทันตกรรม")));
 }
 
+TEST_F(StoredReportPrintTest, aPrintedDocumentIsSavedUnderItsNumber)
+{
+    StoredReport report;
+    report.name = QStringLiteral("CUSTOM-TEST-DOC");
+    report.templateText = ReportTemplateFormat::write(fx::issueList(false));
+    report.sqltext = QStringLiteral("select *, \"2567/0007\" as ds_doc_no from issue_line");
+    EXPECT_EQ(layOut(report, {}).fileName(), QStringLiteral("2567-0007.pdf"));
+    report.sqltext = QStringLiteral("select * from issue_line");
+    EXPECT_EQ(layOut(report, {}).fileName(), QStringLiteral("CUSTOM-TEST-DOC.pdf"));
+}
+
 TEST_F(StoredReportPrintTest, valueMeantToWidenTheQueryStaysOneValue)
 {
     StoredReport report;

@@ -130,7 +130,9 @@ TEST_F(StoredReportPrinterTest, twoLeadingDateEntriesOpenTheDateDialogAndItsDate
     dialogs_.answer = std::pair(QDate(2024, 2, 1), QDate(2024, 2, 29));
     const PrintWindowState window = printer_.prepare(QStringLiteral("CUSTOM-T-DATES"));
     ASSERT_EQ(dialogs_.asked.size(), 1u);
-    EXPECT_EQ(dialogs_.asked[0].first, QDate(2024, 1, 1));
+    const QDate today = QDate::currentDate();
+    EXPECT_EQ(dialogs_.asked[0], std::pair(QDate(today.year(), today.month(), 1),
+                                           QDate(today.year(), today.month(), today.daysInMonth())));
     EXPECT_EQ(window.values, (QStringList{QStringLiteral("2024-02-01"), QStringLiteral("2024-02-29")}));
     printer_.print(window);
     EXPECT_TRUE(dialogs_.previews.at(0).pageText(0).contains(QStringLiteral("รวมทั้งสิ้น 175.50")));

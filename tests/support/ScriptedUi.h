@@ -15,7 +15,7 @@ public:
     QStringList questions;  // confirm/input prompts, in order
 
     std::deque<bool> confirmAnswers;
-    std::deque<std::optional<QString>> inputAnswers;   // for inputText and inputPasscode
+    std::deque<std::optional<QString>> inputAnswers;  // for inputText and inputPasscode
     std::deque<std::optional<int>> pickAnswers;
     std::deque<QString> fileAnswers;
 
@@ -42,9 +42,11 @@ public:
         questions << caption;
         return next(pickAnswers, caption);
     }
-    QString chooseFile(const QString& caption, const QString&, bool) override
+    QStringList fileFilters;  // the filter of each file question, in order
+    QString chooseFile(const QString& caption, const QString& filter, bool) override
     {
         questions << caption;
+        fileFilters << filter;
         return next(fileAnswers, caption);
     }
     void setBusy(bool) override {}

@@ -6,12 +6,14 @@ namespace orvane {
 
 std::optional<QString> fetchHomePage(const QUrl& address)
 {
-    if (!address.isValid() || address.host().isEmpty() || address.scheme() != QLatin1String("http"))
+    const bool https = address.scheme() == QLatin1String("https");
+    if (!address.isValid() || address.host().isEmpty() ||
+        (!https && address.scheme() != QLatin1String("http")))
         return std::nullopt;
     try {
-        httplib::Client client(
-            (QStringLiteral("http://") + address.host() + u':' + QString::number(address.port(80)))
-                .toStdString());
+        httplib::Client client((address.scheme() + QStringLiteral("://") + address.host() + u':' +
+                                QString::number(address.port(https ? 443 : 80)))
+                                   .toStdString());
         const auto timeout = std::chrono::seconds(3);
         client.set_connection_timeout(timeout);
         client.set_read_timeout(timeout);

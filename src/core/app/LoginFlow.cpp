@@ -11,6 +11,9 @@
 
 namespace orvane {
 
+const QString LoginFlow::kCannotRemember =
+    QStringLiteral("จำการเข้าระบบไว้ไม่ได้ (แฟ้มตั้งค่าเขียนไม่ได้) จะเข้าระบบต่อโดยไม่จำ\n%1");
+
 namespace {
 
 const QString kRemembered = QStringLiteral("Q");
@@ -18,15 +21,8 @@ const QString kRemembered = QStringLiteral("Q");
 }  // namespace
 
 LoginFlow::LoginFlow(MysqlSession& mysql, DataSource& local, Settings& settings,
-                     const StoredPasswordCipher* cipher, SessionState& session, UiServices& ui,
-                     std::function<QString()> currentVersion)
-    : mysql_(mysql),
-      local_(local),
-      settings_(settings),
-      cipher_(cipher),
-      session_(session),
-      ui_(ui),
-      currentVersion_(std::move(currentVersion))
+                     const StoredPasswordCipher* cipher, SessionState& session, UiServices& ui)
+    : mysql_(mysql), local_(local), settings_(settings), cipher_(cipher), session_(session), ui_(ui)
 {}
 
 void LoginFlow::reconnect()
@@ -70,20 +66,31 @@ LoginOpening LoginFlow::open(bool& firstLogin)
 
     opening.showVersions = true;
     opening.yourVersion = QString::fromLatin1(kVersionLabel);
-    opening.currentVersion = currentVersion_ ? currentVersion_() : QStringLiteral("0");
     return opening;
+}
+
+void LoginFlow::remember(const QString& userName, const QString& password, bool autoLogin)
+{
+    try {
+        if (autoLogin) {
+            settings_.setValue(kRemembered, QStringLiteral("USE_AUTO_LOGIN"), QStringLiteral("Y"));
+            settings_.setValue(kRemembered, QStringLiteral("USERNAME"), userName);
+            if (cipher_)
+                settings_.setSecret(kRemembered, QStringLiteral("PASSWORD"), password, *cipher_);
+        } else {
+            settings_.setValue(kRemembered, QStringLiteral("USE_AUTO_LOGIN"), QStringLiteral("N"));
+        }
+    } catch (const std::runtime_error& error) {
+        // A settings file this user cannot write must not keep anyone out.
+        if (!toldCannotRemember_)
+            ui_.warning(kCannotRemember.arg(QString::fromUtf8(error.what())));
+        toldCannotRemember_ = true;
+    }
 }
 
 SignInResult LoginFlow::signIn(const QString& userName, const QString& password, bool autoLogin)
 {
-    if (autoLogin) {
-        settings_.setValue(kRemembered, QStringLiteral("USE_AUTO_LOGIN"), QStringLiteral("Y"));
-        settings_.setValue(kRemembered, QStringLiteral("USERNAME"), userName);
-        if (cipher_)
-            settings_.setSecret(kRemembered, QStringLiteral("PASSWORD"), password, *cipher_);
-    } else {
-        settings_.setValue(kRemembered, QStringLiteral("USE_AUTO_LOGIN"), QStringLiteral("N"));
-    }
+    remember(userName, password, autoLogin);
     reconnect();
 
     RecordSet user = local_.getDataSet(

@@ -2,8 +2,6 @@
 
 #include <QString>
 
-#include <functional>
-
 namespace orvane {
 
 class DataSource;
@@ -20,8 +18,7 @@ struct LoginOpening {
     QString userName;  // the remembered login, offered only at the first opening
     QString password;
     bool showVersions = false;  // false when the database could not be reached
-    QString yourVersion;
-    QString currentVersion;
+    QString yourVersion;        // the newest one the window asks for in the background
 };
 
 enum class SignInResult {
@@ -31,13 +28,16 @@ enum class SignInResult {
 };
 
 // The steps of the login window against the HIS's users (`opduser`), with no
-// widget: opening (unit name, remembered login, version pair) and signing in.
-// The objects given must outlive it. currentVersion asks the maker's web
-// service for the newest version ("0" when it cannot).
+// widget: opening (unit name, remembered login, own version) and signing in.
+// The objects given must outlive it.
 class LoginFlow {
 public:
+    // Told once per login window when the remembered login cannot be
+    // written; the sign-in goes on. %1: the file error.
+    static const QString kCannotRemember;
+
     LoginFlow(MysqlSession& mysql, DataSource& local, Settings& settings, const StoredPasswordCipher* cipher,
-              SessionState& session, UiServices& ui, std::function<QString()> currentVersion);
+              SessionState& session, UiServices& ui);
 
     // The opening steps. firstLogin is the main window's flag: the
     // remembered login is offered only while it is false, and it turns true
@@ -45,7 +45,8 @@ public:
     // standard error box and the window opens empty).
     LoginOpening open(bool& firstLogin);
 
-    // "  ตกลง": remembers (or stops offering) the login, reopens the session
+    // "  ตกลง": remembers (or stops offering) the login (a settings file that
+    // cannot be written is told once, see kCannotRemember), reopens the session
     // and checks the name and the password's MD5 digest (compared without
     // regard to the letter case of the hexadecimal digest). On success sets
     // the session's login name (as typed), user name, hospital code and name.
@@ -53,6 +54,7 @@ public:
     SignInResult signIn(const QString& userName, const QString& password, bool autoLogin);
 
 private:
+    void remember(const QString& userName, const QString& password, bool autoLogin);
     void reconnect();
     QString firstConfigValue(const QString& column);
 
@@ -62,7 +64,7 @@ private:
     const StoredPasswordCipher* cipher_;
     SessionState& session_;
     UiServices& ui_;
-    std::function<QString()> currentVersion_;
+    bool toldCannotRemember_ = false;
 };
 
 }  // namespace orvane

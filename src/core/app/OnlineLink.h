@@ -19,7 +19,12 @@ public:
     // department; failures leave the session not connected (and are shown
     // as the online subsystem decides).
     virtual void setUp(Workspace& workspace) = 0;
+    // ReconnectDataCentre (the online windows' connect step): looks the
+    // server up again and connects again; a failure is shown, not thrown.
+    virtual void reconnect(Workspace& workspace) = 0;
     // The data-centre source of the current sign-in; nullptr when none.
+    // Windows do not keep it: a reconnect or a new sign-in replaces it
+    // (they hold the workspace's DataCentreSource instead).
     virtual DataSource* source() = 0;
     // Trace lines of the data-centre client ("[DW]:" lines); nullptr stops them.
     virtual void setTraceSink(TraceSink* sink) = 0;

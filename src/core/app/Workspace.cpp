@@ -45,7 +45,15 @@ void Workspace::openPostgres()
 
 void Workspace::setOnline(std::unique_ptr<OnlineLink> online)
 {
+    dataCentre_.reset();
     online_ = std::move(online);
+    if (online_)
+        dataCentre_ = std::make_unique<DataCentreSource>(*online_);
+}
+
+DataSource* Workspace::dataCentre()
+{
+    return online_ && online_->source() ? dataCentre_.get() : nullptr;
 }
 
 }  // namespace orvane

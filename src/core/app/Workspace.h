@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/app/CommandGuard.h"
+#include "core/app/DataCentreSource.h"
 #include "core/app/OnlineLink.h"
 #include "core/db/MysqlSession.h"
 #include "core/db/PgSession.h"
@@ -59,8 +60,10 @@ public:
     bool& firstLogin() { return firstLogin_; }
 
     OnlineLink* online() { return online_.get(); }
-    // The data-centre source of the current sign-in; nullptr when none.
-    DataSource* dataCentre() { return online_ ? online_->source() : nullptr; }
+    // The data-centre source windows hold; nullptr while no sign-in has set
+    // one up. It follows every reconnect and new sign-in (DataCentreSource),
+    // so it stays valid for the whole run once given.
+    DataSource* dataCentre();
     void setOnline(std::unique_ptr<OnlineLink> online);
 
 private:
@@ -78,6 +81,7 @@ private:
     QString hisName_;
     bool firstLogin_ = false;
     std::unique_ptr<OnlineLink> online_;
+    std::unique_ptr<DataCentreSource> dataCentre_;
 };
 
 }  // namespace orvane

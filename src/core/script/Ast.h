@@ -262,4 +262,14 @@ struct RoutineDecl {
     std::vector<const VarDecl*> arrays;                // fixed-bound arrays, built afresh in each frame
 };
 
+// The program's parameterless routine `main`, its entry point when the
+// program has no main block; nullptr when it declares none.
+inline const RoutineDecl* entryPoint(const RoutineDecl& program)
+{
+    for (const auto& routine : program.routines)
+        if (routine->key == QLatin1String("main") && routine->params.empty() && routine->body)
+            return routine.get();
+    return nullptr;
+}
+
 }  // namespace orvane::script

@@ -61,6 +61,8 @@ void Evaluator::run()
     initFrame(program_, frame);
     if (program_.body)
         execList(program_.body->body, frame);
+    else if (const RoutineDecl* main = entryPoint(program_))
+        callRoutine(*main, {}, frame, main->pos);
 }
 
 void Evaluator::initFrame(const RoutineDecl& routine, Frame& frame)
@@ -664,7 +666,14 @@ Value Evaluator::callHost(const NameExpr& name, const std::vector<ExprPtr>* args
         if (count < f->minArgs || (f->maxArgs >= 0 && count > f->maxArgs))
             throw ScriptError(QStringLiteral("Wrong number of arguments for %1").arg(name.text),
                               QStringLiteral("Exception"), pos);
-        return located(pos, [&] { return f->call(values); });
+        Value result = located(pos, [&] { return f->call(values); });
+        for (std::size_t i = 0; f->varParams && i < values.size(); ++i) {
+            const Expr& arg = *(*args)[i];
+            if ((f->varParams >> i & 1u) && arg.kind == ExprKind::Name &&
+                static_cast<const NameExpr&>(arg).nameKind == NameKind::Variable)
+                assign(arg, std::move(values[i]), frame);
+        }
+        return result;
     }
     if (context_.host) {
         const std::optional<Value> answer = located(pos, [&] {

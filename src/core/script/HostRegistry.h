@@ -16,6 +16,9 @@ struct HostFunction {
     int minArgs = 0;
     int maxArgs = 0;  // -1: any number
     std::function<Value(std::vector<Value>& args)> call;
+    // Bit i set: argument i is a var argument; what the call leaves in
+    // args[i] is written back to the variable the program passed.
+    unsigned varParams = 0;
 };
 
 // The names a host registers with one interpreter: objects (fcds, ...) and

@@ -152,6 +152,10 @@ std::unique_ptr<RoutineDecl> Parser::parseProgram()
         synchronize();
     }
     parseDeclarations(*program);
+    // A program whose entry point is its procedure main may end after its
+    // declarations; running it calls main.
+    if (check(TokenKind::EndOfFile) && entryPoint(*program))
+        return program;
     try {
         program->body.reset(static_cast<BlockStmt*>(parseBlock().release()));
         if (!check(TokenKind::EndOfFile))

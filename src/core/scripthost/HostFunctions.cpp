@@ -1,12 +1,14 @@
 #include "core/scripthost/HostFunctions.h"
 
 #include "core/data/RecordPacket.h"
+#include "core/db/TraceSink.h"
 #include "core/scripthost/HostError.h"
 #include "core/scripthost/PatientAddress.h"
 #include "core/scripthost/ScriptHostState.h"
 #include "core/scripthost/SharedRecordSetObject.h"
 #include "core/scripthost/VariantConversion.h"
 #include "core/source/DataSource.h"
+#include "core/util/FileHelpers.h"
 #include "core/util/StoredPasswordCipher.h"
 #include "core/util/TextHelpers.h"
 #include "core/util/UiServices.h"
@@ -87,11 +89,22 @@ std::vector<HostFunction> hostFunctions(HostContext& c)
          }},
         {"update_delta", 2, 2,
          [&c](Args& a) {
+             // This older form never tells programs about a failed write
+             // (a refused row or an error); the statement trace shows it.
+             const QString target = a[1].toString();
+             QString failure;
              try {
-                 c.source.updateDelta(RecordPacket::readChangeLog(packetBytes(a[0])), a[1].toString());
-             } catch (const std::exception&) {
-                 // This older form never told programs about failed writes.
+                 const int notWritten =
+                     c.source.updateDelta(RecordPacket::readChangeLog(packetBytes(a[0])), target);
+                 if (notWritten > 0)
+                     failure = QStringLiteral("%1 row(s) not written").arg(notWritten);
+             } catch (const std::exception& error) {
+                 failure = QString::fromUtf8(error.what());
              }
+             if (!failure.isEmpty() && c.trace)
+                 c.trace->addLine(TraceSink::line(
+                     kMysqlTracePrefix,
+                     QStringLiteral("-- update_delta failed on \"%1\": %2").arg(target, failure)));
              return Value();
          }},
         {"HOSxP_GetDataSet", 1, 1,
@@ -136,11 +149,15 @@ std::vector<HostFunction> hostFunctions(HostContext& c)
          }},
         {"setcursorbusy", 1, 1,
          [&c](Args& a) {
-             c.ui.setBusy(a[0].toBoolean());
+             // A switch, not a count: one false clears however many trues.
+             const bool busy = a[0].toBoolean();
+             if (busy != c.state.cursorBusy)
+                 c.ui.setBusy(busy);
+             c.state.cursorBusy = busy;
              return Value();
          }},
         {"fileopendialog", 1, 1,
-         [&c](Args& a) { return Value(c.ui.chooseFile(QString(), a[0].toString(), false)); }},
+         [&c](Args& a) { return Value(c.ui.chooseFile(QString(), qtFileFilter(a[0].toString()), false)); }},
         {"setstatuslabel", 0, kAny,
          [&c](Args&) {
              c.ui.processEvents();

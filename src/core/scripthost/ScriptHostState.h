@@ -21,6 +21,7 @@ struct ScriptHostState {
 
     std::array<RecordSet, kRecordSetNames.size()> recordSets;
     QString lastDataRequest;  // FLastDataRequest
+    bool cursorBusy = false;  // setcursorbusy(true) holds the busy cursor
 
     // nullptr when no record set has this name (letter case ignored).
     RecordSet* recordSet(const QString& name);

@@ -31,6 +31,8 @@ public:
     void addFunctions(std::vector<script::HostFunction> functions);
 
     ScriptHostState& state() { return state_; }
+    // The statement trace (the trace window while open; nullptr stops it).
+    void setTraceSink(TraceSink* sink) { context_.trace = sink; }
     // Where WriteLn lines go; by default to the UiServices message box.
     void setOutput(std::function<void(const QString&)> output) { output_ = std::move(output); }
 

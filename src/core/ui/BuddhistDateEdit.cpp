@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QToolButton>
+#include <QToolTip>
 
 namespace orvane {
 
@@ -83,6 +84,10 @@ void BuddhistDateEdit::commitText()
         setDateTime(*dateTime);
         return;
     }
+    // Say why, where the user looks, before the good value comes back.
+    refusal_ = BuddhistDateText::refusal(text, mode_ == Mode::DateTime);
+    QToolTip::showText(edit_->mapToGlobal(QPoint(0, edit_->height())), refusal_, edit_);
+    emit inputRefused(refusal_);
     showText();
 }
 

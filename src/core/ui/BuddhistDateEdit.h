@@ -11,7 +11,8 @@ namespace orvane {
 // A date (or date-and-time) box that shows and takes Buddhist-era years
 // ("31/01/2567") while its value is the Gregorian date. The drop-down button
 // opens a month calendar. Up/Down change the day. A text that is not a date
-// is put back to the last good value when the box loses the focus. The value
+// is put back to the last good value when the box loses the focus, and the
+// box says why it refused it (beside the box, and inputRefused). The value
 // may be null (an empty box) when allowNull is set.
 class BuddhistDateEdit : public QWidget {
     Q_OBJECT
@@ -27,12 +28,15 @@ public:
     void setAllowNull(bool allow) { allowNull_ = allow; }
     void setReadOnly(bool readOnly);
     QLineEdit* lineEdit() const { return edit_; }
+    // Why the last refused text was refused ("" before any).
+    QString lastRefusal() const { return refusal_; }
 
     QSize sizeHint() const override;
 
 signals:
     void dateTimeChanged(const QDateTime& value);
     void editingFinished();
+    void inputRefused(const QString& why);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -46,6 +50,7 @@ private:
     Mode mode_;
     QDateTime value_;
     bool allowNull_ = false;
+    QString refusal_;
     QLineEdit* edit_;
     QToolButton* button_;
 };

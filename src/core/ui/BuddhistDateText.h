@@ -24,6 +24,9 @@ QString fromDateTime(const QDateTime& dateTime);  // "" for an invalid one
 std::optional<QDate> toDate(const QString& text);
 // A date, then optionally a blank and h:mm[:ss]; a missing time is 00:00:00.
 std::optional<QDateTime> toDateTime(const QString& text);
+// Why toDate (or, withTime, toDateTime) refuses the text, in words a user
+// can act on (a Gregorian year says so); "" when the text is taken.
+QString refusal(const QString& text, bool withTime = false);
 
 }  // namespace BuddhistDateText
 

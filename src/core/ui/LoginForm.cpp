@@ -9,6 +9,7 @@
 #include <QDesktopServices>
 #include <QFormLayout>
 #include <QFrame>
+#include <QFutureWatcher>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,6 +18,7 @@
 #include <QStyle>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace orvane {
 
@@ -60,7 +62,7 @@ LoginForm::LoginForm(Workspace& workspace, Hooks hooks, QWidget* parent)
       workspace_(workspace),
       hooks_(std::move(hooks)),
       flow_(workspace.mysql(), workspace.local(), workspace.settings(), workspace.cipher(),
-            workspace.session(), workspace.ui(), hooks_.currentVersion),
+            workspace.session(), workspace.ui()),
       unit_(bigLabel(QStringLiteral("ระบบงานเสริม"), 1.4, this)),
       userName_(new QLineEdit(this)),
       password_(new QLineEdit(this)),
@@ -157,10 +159,25 @@ void LoginForm::openSession()
     password_->setText(opening.password);
     if (opening.showVersions) {
         yourVersion_->setText(QStringLiteral("Your Version ") + opening.yourVersion);
-        currentVersion_->setText(QStringLiteral("Current Version ") + opening.currentVersion);
+        currentVersion_->setText(QStringLiteral("Current Version --"));
+        askCurrentVersion();
     }
     if (!opening.userName.isEmpty())
         password_->setFocus();
+}
+
+void LoginForm::askCurrentVersion()
+{
+    if (!hooks_.currentVersion)
+        return;
+    // The maker's web service may be slow or away: ask it in the background
+    // and show the answer when it comes, never holding the window.
+    auto* watcher = new QFutureWatcher<QString>(this);
+    connect(watcher, &QFutureWatcher<QString>::finished, this, [this, watcher] {
+        currentVersion_->setText(QStringLiteral("Current Version ") + watcher->result());
+        watcher->deleteLater();
+    });
+    watcher->setFuture(QtConcurrent::run(hooks_.currentVersion));
 }
 
 void LoginForm::signIn()

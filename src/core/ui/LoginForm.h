@@ -24,7 +24,7 @@ public:
         std::function<void(QWidget* parent)> openConnectionSettings;  // "DB"
         std::function<void(QWidget* parent)> openPasswordFix;    // "HOSxP Fix Pass", after the ADMIN check
         std::function<void(QWidget* parent)> openVersionUpdate;  // "Update"
-        std::function<QString()> currentVersion;                 // the maker's newest version
+        std::function<QString()> currentVersion;  // the maker's newest version; run off the window thread
     };
 
     LoginForm(Workspace& workspace, Hooks hooks, QWidget* parent = nullptr);
@@ -38,8 +38,11 @@ public:
     QLineEdit* passwordEdit() const { return password_; }
     QCheckBox* autoLoginBox() const { return autoLogin_; }
     QString unitName() const;
+    QLabel* currentVersionLabel() const { return currentVersion_; }
 
 private:
+    void askCurrentVersion();
+
     Workspace& workspace_;
     Hooks hooks_;
     LoginFlow flow_;

@@ -7,6 +7,7 @@
 #include "core/app/SerialRepair.h"
 #include "core/app/Workspace.h"
 #include "core/db/CheckConnection.h"
+#include "core/scripthost/ScriptRunner.h"
 #include "core/source/GetCurrentVersion.h"
 #include "core/ui/ConnectionSettingForm.h"
 #include "core/ui/DebugWindowForm.h"
@@ -17,11 +18,13 @@
 #include "core/ui/Ribbon.h"
 #include "core/ui/Themes.h"
 #include "core/ui/WindowRegistry.h"
+#include "core/util/TextHelpers.h"
 #include "core/util/UiServices.h"
 
 #include <QDesktopServices>
 #include <QDialog>
 #include <QEvent>
+#include <QFutureWatcher>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -31,6 +34,7 @@
 #include <QTextBrowser>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <functional>
 
@@ -88,6 +92,7 @@ MainForm::~MainForm()
     if (trace_) {
         trace_->disconnect(this);
         workspace_.local().setTraceSink(nullptr);
+        workspace_.scriptHost().setTraceSink(nullptr);
         if (OnlineLink* online = workspace_.online())
             online->setTraceSink(nullptr);
         delete trace_.data();
@@ -141,8 +146,19 @@ bool MainForm::eventFilter(QObject* watched, QEvent* event)
     return QMainWindow::eventFilter(watched, event);
 }
 
+void MainForm::closeDataCentreWindows()
+{
+    for (QMdiSubWindow* sub : mdi_->subWindowList()) {
+        if (sub->widget() && windows_.reachesDataCentre(sub->widget()->property(kWindowProperty).toString()))
+            sub->close();
+    }
+}
+
 void MainForm::loginSequence()
 {
+    // The data-centre windows belong to the sign-in that opened them: the
+    // next one may reach another server or unit.
+    closeDataCentreWindows();
     setWindowTitle(QStringLiteral(" ORVANE : ") + versionLabel());
     status_.setVersion(versionLabel());
 
@@ -152,8 +168,10 @@ void MainForm::loginSequence()
     hooks.openVersionUpdate = [this](QWidget* parent) {
         openModal(QStringLiteral("VersionUpdateForm"), parent);
     };
-    hooks.currentVersion = [this] {
-        return getCurrentVersion(workspace_.deployment().serviceBaseUrl(), workspace_.session().programName);
+    // Runs off the window thread: it takes its own copies.
+    hooks.currentVersion = [base = workspace_.deployment().serviceBaseUrl(),
+                            program = workspace_.session().programName] {
+        return getCurrentVersion(base, program);
     };
     LoginForm form(workspace_, std::move(hooks), this);
     home_.windowCreated();
@@ -188,17 +206,25 @@ void MainForm::showHomePage()
     const QString base = workspace_.deployment().serviceBaseUrl();
     const QUrl address =
         HomePage::address(base, session.programName, session.hospitalCode, machineIdentity());
-    const auto page = fetchHomePage(address);
-    if (page) {
-        homeView_->setHtml(*page);
-    } else {
-        homeView_->setHtml(QStringLiteral("<div style='margin:40px'><h1>ORVANE</h1><h2>%1</h2>"
-                                          "<p>%2</p><p>Version %3</p></div>")
-                               .arg(session.hospitalName.toHtmlEscaped(),
-                                    session.currentUserName.toHtmlEscaped(), versionLabel()));
-    }
+    homeView_->setHtml(QStringLiteral("<div style='margin:40px'><h1>ORVANE</h1><h2>%1</h2>"
+                                      "<p>%2</p><p>Version %3</p></div>")
+                           .arg(session.hospitalName.toHtmlEscaped(), session.currentUserName.toHtmlEscaped(),
+                                versionLabel()));
     home_.show();
     applyHomePage();
+    // The maker's page replaces it when it comes: fetched in the background,
+    // so that a slow or absent web service never holds the window. An
+    // answer for an earlier sign-in is dropped.
+    const int request = ++homeRequest_;
+    auto* watcher = new QFutureWatcher<std::optional<QString>>(this);
+    connect(watcher, &QFutureWatcher<std::optional<QString>>::finished, this, [this, watcher, request] {
+        if (request == homeRequest_) {
+            if (const std::optional<QString> page = watcher->result())
+                homeView_->setHtml(*page);
+        }
+        watcher->deleteLater();
+    });
+    watcher->setFuture(QtConcurrent::run(fetchHomePage, address));
 }
 
 void MainForm::applyHomePage()
@@ -217,6 +243,10 @@ void MainForm::runCommand(const QString& commandId)
         runAction(command->action);
         return;
     }
+    if (!windows_.find(command->window)) {
+        notBuiltYet(captionText(command->caption));
+        return;
+    }
     switch (command->opening) {
         case CommandOpening::OpenWindow:
             openWindow(command->window);
@@ -224,16 +254,10 @@ void MainForm::runCommand(const QString& commandId)
         case CommandOpening::Modal:
             openModal(command->window, this);
             return;
-        case CommandOpening::NewEachTime: {
-            const WindowFactory* factory = windows_.find(command->window);
-            if (!factory) {
-                notBuiltYet(command->caption);
-                return;
-            }
-            if (QWidget* window = (*factory)(workspace_, nullptr))
-                addChildWindow(window);
+        case CommandOpening::NewEachTime:
+            if (QWidget* window = (*windows_.find(command->window))(workspace_, nullptr))
+                addChildWindow(window, command->window);
             return;
-        }
     }
 }
 
@@ -256,13 +280,13 @@ QWidget* MainForm::openWindow(const QString& name)
     QWidget* window = (*factory)(workspace_, nullptr);
     if (!window)
         return nullptr;
-    window->setProperty(kWindowProperty, name);
-    addChildWindow(window);
+    addChildWindow(window, name);
     return window;
 }
 
-void MainForm::addChildWindow(QWidget* window)
+void MainForm::addChildWindow(QWidget* window, const QString& name)
 {
+    window->setProperty(kWindowProperty, name);
     window->setAttribute(Qt::WA_DeleteOnClose);
     QMdiSubWindow* sub = mdi_->addSubWindow(window);
     sub->setAttribute(Qt::WA_DeleteOnClose);
@@ -417,10 +441,12 @@ DebugWindowForm* MainForm::openTraceWindow()
     }
     trace_ = new DebugWindowForm(ui_, this);
     workspace_.local().setTraceSink(trace_);
+    workspace_.scriptHost().setTraceSink(trace_);
     if (OnlineLink* online = workspace_.online())
         online->setTraceSink(trace_);
     connect(trace_, &QObject::destroyed, this, [this] {
         workspace_.local().setTraceSink(nullptr);
+        workspace_.scriptHost().setTraceSink(nullptr);
         if (OnlineLink* online = workspace_.online())
             online->setTraceSink(nullptr);
         home_.windowFreed(false, int(mdi_->subWindowList().size()));

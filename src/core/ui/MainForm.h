@@ -67,8 +67,9 @@ private:
     void showHomePage();
     void applyHomePage();
     // Shows a new working window maximised inside the main window, freed
-    // when closed.
-    void addChildWindow(QWidget* window);
+    // when closed; `name` is its registry name.
+    void addChildWindow(QWidget* window, const QString& name);
+    void closeDataCentreWindows();
     void childWindowFreed(QMdiSubWindow* freed);
     void updateOnlineStatus();
     void chooseTheme();
@@ -90,6 +91,7 @@ private:
     QPointer<DebugWindowForm> trace_;
     bool shown_ = false;
     bool loginOnShow_ = true;
+    int homeRequest_ = 0;  // the home page fetch of the latest sign-in
 };
 
 }  // namespace orvane

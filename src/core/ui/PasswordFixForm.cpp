@@ -2,6 +2,7 @@
 
 #include "core/ui/ErrorGuard.h"
 #include "core/ui/RecordSetGrid.h"
+#include "core/ui/WindowHost.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -31,6 +32,10 @@ PasswordFixForm::PasswordFixForm(DataSource& his, UiServices& ui, bool upperCase
     form->addRow(QStringLiteral("กำหนด รหัสผ่าน"), newPassword_);
     auto* update = new QPushButton(QStringLiteral("Update Password"), this);
     form->addRow(QString(), update);
+    // Without a window manager there is no close box: the window closes here.
+    auto* close = new QPushButton(QStringLiteral("ปิด"), this);
+    form->addRow(QString(), close);
+    connect(close, &QPushButton::clicked, this, [this] { closeWindow(this); });
 
     auto* layout = new QHBoxLayout(this);
     layout->addWidget(grid_, 1);

@@ -79,9 +79,12 @@ QString QtUiServices::chooseFile(const QString& caption, const QString& filter, 
 void QtUiServices::setBusy(bool busy)
 {
     if (busy) {
-        if (busyDepth_++ == 0)
+        if (busyDepth_++ == 0) {
             QApplication::setOverrideCursor(Qt::WaitCursor);
+            busyLock_.emplace(parent_);
+        }
     } else if (busyDepth_ > 0 && --busyDepth_ == 0) {
+        busyLock_.reset();
         QApplication::restoreOverrideCursor();
     }
 }

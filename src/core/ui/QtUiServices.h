@@ -1,9 +1,12 @@
 #pragma once
 
+#include "core/ui/BusyInputLock.h"
 #include "core/util/UiServices.h"
 
 #include <QPointer>
 #include <QProgressBar>
+
+#include <optional>
 
 class QWidget;
 
@@ -12,7 +15,9 @@ namespace orvane {
 // UiServices shown as Qt dialogs over a parent window. Masked input asked
 // with the prompt "passcode" is titled "Please enter passcode"; any other
 // carries the program's name. Progress goes to the progress bar given (the
-// main window's), if any.
+// main window's), if any. While busy (setBusy nests), the cursor shows it
+// and a BusyInputLock keeps the ribbon and the working window's buttons from
+// starting a second command.
 class QtUiServices : public UiServices {
 public:
     explicit QtUiServices(QWidget* parent = nullptr);
@@ -39,6 +44,7 @@ private:
     QPointer<QWidget> parent_;
     QPointer<QProgressBar> progressBar_;
     int busyDepth_ = 0;
+    std::optional<BusyInputLock> busyLock_;
 };
 
 }  // namespace orvane

@@ -42,7 +42,22 @@ QString DeploymentSettings::defaultFilePath()
 
 DeploymentSettings DeploymentSettings::load(const QString& filePath)
 {
-    const IniFile file = IniFile::load(filePath);
+    return read(filePath, IniFile::load(filePath));
+}
+
+DeploymentSettings DeploymentSettings::loadForStart(QString& failure, const QString& filePath)
+{
+    failure.clear();
+    try {
+        return load(filePath);
+    } catch (const std::runtime_error& error) {
+        failure = QString::fromUtf8(error.what());
+        return read(filePath, IniFile::parse({}));
+    }
+}
+
+DeploymentSettings DeploymentSettings::read(const QString& filePath, const IniFile& file)
+{
     const auto read = [&](const QString& key) { return file.value(kSection, key).value_or(QString()); };
     DeploymentSettings settings;
     settings.filePath_ = filePath;

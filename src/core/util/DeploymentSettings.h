@@ -4,6 +4,8 @@
 
 namespace orvane {
 
+class IniFile;
+
 // Settings of an installation that its administrator sets once: the key
 // phrase of the stored-password cipher, the tool passcode, the base address
 // of the maker's web service and the updater's file name. They are read from
@@ -18,6 +20,10 @@ public:
     // environment. Throws std::runtime_error when the file exists but cannot
     // be read: running without the key phrase would silently lose passwords.
     static DeploymentSettings load(const QString& filePath = defaultFilePath());
+    // load() for the client's start: a file that exists but cannot be read
+    // counts as missing, and `failure` says why ("" when it was read), for
+    // the client to tell before it goes on.
+    static DeploymentSettings loadForStart(QString& failure, const QString& filePath = defaultFilePath());
 
     QString filePath() const { return filePath_; }
 
@@ -40,6 +46,8 @@ public:
     QString updaterFileName() const { return updaterFileName_; }
 
 private:
+    static DeploymentSettings read(const QString& filePath, const IniFile& file);
+
     QString filePath_;
     QString keyPhrase_;
     QString toolPasscodeHash_;

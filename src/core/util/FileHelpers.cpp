@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QStringList>
 
 namespace orvane {
 
@@ -52,6 +53,21 @@ QString GetSpecialFolder(SpecialFolder folder)
             return QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
     }
     return {};
+}
+
+QString qtFileFilter(const QString& pairs)
+{
+    if (!pairs.contains(u'|'))
+        return pairs;
+    const QStringList parts = pairs.split(u'|');
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QStringList patterns = parts[i + 1].split(u';', Qt::SkipEmptyParts);
+        for (QString& pattern : patterns)
+            pattern = pattern.trimmed();
+        filters << QStringLiteral("%1 (%2)").arg(parts[i].trimmed(), patterns.join(u' '));
+    }
+    return filters.join(QStringLiteral(";;"));
 }
 
 }  // namespace orvane

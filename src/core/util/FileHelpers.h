@@ -26,4 +26,10 @@ enum class SpecialFolder {
 // The folder's path without a trailing separator; "" when the platform has none.
 QString GetSpecialFolder(SpecialFolder folder);
 
+// A file dialog's filter written as "description|pattern" pairs joined by
+// "|" (patterns separated by ";"), as programs give it, in Qt's form:
+// "Text|*.txt;*.csv|All|*.*" -> "Text (*.txt *.csv);;All (*.*)". A text
+// without "|" is taken as a Qt filter already.
+QString qtFileFilter(const QString& pairs);
+
 }  // namespace orvane

@@ -49,4 +49,15 @@ QString NewGUIDString()
     return QUuid::createUuid().toString(QUuid::WithBraces).toUpper();
 }
 
+QString captionText(const QString& caption)
+{
+    QString text;
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption[i] == u'&' && i + 1 < caption.size())
+            ++i;
+        text += caption[i];
+    }
+    return text;
+}
+
 }  // namespace orvane

@@ -24,4 +24,8 @@ QString GetColonField(const QString& text, int index);
 // A new GUID in braces, upper case: {XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}.
 QString NewGUIDString();
 
+// A caption as text to read: its "&" marks the keyboard accelerator and is
+// dropped; "&&" stands for one "&". "S&QL Query" -> "SQL Query".
+QString captionText(const QString& caption);
+
 }  // namespace orvane

@@ -3,6 +3,7 @@
 #include "core/ui/ErrorGuard.h"
 #include "core/ui/FormHeader.h"
 #include "core/ui/RecordSetGrid.h"
+#include "core/ui/WindowHost.h"
 #include "online/ui/dwSubProductConfigEditForm.h"
 
 #include <QCheckBox>
@@ -85,7 +86,7 @@ DWProductSubStockConfigForm::DWProductSubStockConfigForm(DataSource& dw, DataSou
     bottom->addStretch();
     bottom->addWidget(close);
     layout->addLayout(bottom);
-    connect(close, &QPushButton::clicked, this, &QWidget::close);
+    connect(close, &QPushButton::clicked, this, [this] { closeWindow(this); });
 }
 
 QWidget* DWProductSubStockConfigForm::itemsTab()

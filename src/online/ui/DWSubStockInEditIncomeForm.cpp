@@ -24,7 +24,7 @@ constexpr int kItemColumn = 1;
 DWSubStockInEditIncomeForm::DWSubStockInEditIncomeForm(DataSource& dw, const SessionState& session,
                                                        UiServices& ui, qint64 departmentId, qint64 receiptId,
                                                        QWidget* parent)
-    : QDialog(parent),
+    : EditorDialog(ui, parent),
       dw_(dw),
       ui_(ui),
       editor_(dw, session, ui),
@@ -126,7 +126,7 @@ DWSubStockInEditIncomeForm::DWSubStockInEditIncomeForm(DataSource& dw, const Ses
                 else
                     grid_->reload();
             }));
-    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+    connect(close, &QPushButton::clicked, this, &EditorDialog::reject);
 }
 
 void DWSubStockInEditIncomeForm::setHeader(QStringView field, const QVariant& value)

@@ -2,7 +2,7 @@
 
 #include "online/DwSubStockInIncomeEditor.h"
 
-#include <QDialog>
+#include "core/ui/EditorDialog.h"
 
 class QLabel;
 class QLineEdit;
@@ -15,7 +15,7 @@ class RecordSetGrid;
 
 // A receipt of goods from elsewhere: lays out the header, the receipt type
 // and source, and the lines over a DwSubStockInIncomeEditor.
-class DWSubStockInEditIncomeForm : public QDialog {
+class DWSubStockInEditIncomeForm : public EditorDialog {
     Q_OBJECT
 public:
     // receiptId 0 opens a new receipt of the department.

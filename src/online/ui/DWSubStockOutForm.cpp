@@ -5,6 +5,7 @@
 #include "core/ui/ErrorGuard.h"
 #include "core/ui/FormHeader.h"
 #include "core/ui/RecordSetGrid.h"
+#include "core/ui/WindowHost.h"
 #include "online/ui/DWSubStockOutEditPriceForm.h"
 #include "online/ui/DwSubStockOutEditForm.h"
 #include "reports/ui/ReportPrinting.h"
@@ -134,7 +135,7 @@ DWSubStockOutForm::DWSubStockOutForm(Links links, QWidget* parent)
     connect(removeIssue, &QAction::triggered, this, guarded(ui, [this] { deleteIssue(); }));
     connect(removeLine, &QAction::triggered, this, guarded(ui, [this] { deleteLine(); }));
     connect(price, &QAction::triggered, this, guarded(ui, [this] { correctPrice(); }));
-    connect(close, &QPushButton::clicked, this, &QWidget::close);
+    connect(close, &QPushButton::clicked, this, [this] { closeWindow(this); });
 }
 
 void DWSubStockOutForm::keyPressEvent(QKeyEvent* event)

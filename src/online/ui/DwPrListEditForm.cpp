@@ -32,7 +32,7 @@ void setHeader(RecordSet& header, QStringView field, const QVariant& value)
 
 DwPrListEditForm::DwPrListEditForm(DataSource& dw, DataSource& local, const SessionState& session,
                                    UiServices& ui, qint64 departmentId, qint64 requisitionId, QWidget* parent)
-    : QDialog(parent),
+    : EditorDialog(ui, parent),
       dw_(dw),
       ui_(ui),
       editor_(dw, local, session, ui),
@@ -42,7 +42,7 @@ DwPrListEditForm::DwPrListEditForm(DataSource& dw, DataSource& local, const Sess
       store_(new LookupCombo(this)),
       approve_(new QCheckBox(QStringLiteral("ยืนยันใบเบิก"), this))
 {
-    setWindowTitle(QStringLiteral("DwPrListEditForm"));
+    setWindowTitle(QStringLiteral("รายการใบเบิก"));
     editor_.open(departmentId, requisitionId);
     grid_ = new RecordSetGrid(
         editor_.lines(),
@@ -136,7 +136,7 @@ DwPrListEditForm::DwPrListEditForm(DataSource& dw, DataSource& local, const Sess
             }));
     grid_->view()->installEventFilter(this);
     connect(save, &QPushButton::clicked, this, guarded(ui, [this] { onSave(); }));
-    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+    connect(close, &QPushButton::clicked, this, &EditorDialog::reject);
     resize(1000, 640);
 }
 
@@ -148,7 +148,7 @@ bool DwPrListEditForm::eventFilter(QObject* watched, QEvent* event)
         grid_->reload();
         grid_->setCurrentRow(0);
     }
-    return QDialog::eventFilter(watched, event);
+    return EditorDialog::eventFilter(watched, event);
 }
 
 void DwPrListEditForm::showHeader()

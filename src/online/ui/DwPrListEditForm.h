@@ -2,7 +2,7 @@
 
 #include "online/DwPrListEditor.h"
 
-#include <QDialog>
+#include "core/ui/EditorDialog.h"
 
 class QCheckBox;
 class QLineEdit;
@@ -15,7 +15,7 @@ class RecordSetGrid;
 
 // The requisition editor window: lays out the header, the lines and the
 // buttons over a DwPrListEditor and forwards the user's actions to it.
-class DwPrListEditForm : public QDialog {
+class DwPrListEditForm : public EditorDialog {
     Q_OBJECT
 public:
     // requisitionId 0 opens a new requisition of the department.

@@ -4,6 +4,7 @@
 #include "core/ui/ErrorGuard.h"
 #include "core/ui/FormHeader.h"
 #include "core/ui/RecordSetGrid.h"
+#include "core/ui/WindowHost.h"
 #include "online/ui/DwPrListEditForm.h"
 #include "reports/ui/ReportPrinting.h"
 
@@ -122,7 +123,7 @@ DwPrListForm::DwPrListForm(Links links, QWidget* parent)
     connect(add, &QPushButton::clicked, this, guarded(ui, [this] { addRequisition(); }));
     connect(edit, &QPushButton::clicked, this, guarded(ui, [this] { editRequisition(); }));
     connect(printButton, &QPushButton::clicked, this, guarded(ui, [this] { print(); }));
-    connect(close, &QPushButton::clicked, this, &QWidget::close);
+    connect(close, &QPushButton::clicked, this, [this] { closeWindow(this); });
 }
 
 qint64 DwPrListForm::currentId() const
@@ -175,8 +176,10 @@ void DwPrListForm::print()
         return;
     // The requisition is on the data-centre server, so the report prints
     // there too (its template and rows); the unit's database does not hold it.
-    reports::ReportPrinting(*links_.dw, *links_.local, *links_.ui, true, this)
-        .printWithValues(DwPrList::kReportName, {QString::number(id)});
+    reports::ReportPrinting printing(*links_.dw, *links_.local, *links_.ui, true, this);
+    if (links_.scriptHost)
+        printing.setScriptHost(*links_.scriptHost);
+    printing.printWithValues(DwPrList::kReportName, {QString::number(id)});
 }
 
 }  // namespace orvane

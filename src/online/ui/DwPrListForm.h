@@ -12,6 +12,7 @@ namespace orvane {
 
 class BuddhistDateEdit;
 class RecordSetGrid;
+class ScriptRunner;
 
 // The requisition list window (a maximised child window of the main
 // window) over a DwPrList: dates, department, requisitions and their lines,
@@ -24,8 +25,9 @@ public:
         DataSource* local = nullptr;  // the unit's database (items, stored reports)
         SessionState* session = nullptr;
         UiServices* ui = nullptr;
-        std::function<void()> reconnect;  // connects the data centre again
-        QString departmentLabel;          // the main window's department text
+        std::function<void()> reconnect;     // connects the data centre again
+        ScriptRunner* scriptHost = nullptr;  // the run's; prints keep one of their own without it
+        QString departmentLabel;             // the main window's department text
     };
 
     explicit DwPrListForm(Links links, QWidget* parent = nullptr);

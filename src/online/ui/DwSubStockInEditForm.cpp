@@ -17,7 +17,7 @@ namespace orvane {
 
 DwSubStockInEditForm::DwSubStockInEditForm(DataSource& dw, const SessionState& session, UiServices& ui,
                                            qint64 stockoutId, QWidget* parent)
-    : QDialog(parent),
+    : EditorDialog(ui, parent),
       editor_(dw, session, ui),
       date_(new BuddhistDateEdit(this, BuddhistDateEdit::Mode::DateTime))
 {
@@ -82,7 +82,7 @@ DwSubStockInEditForm::DwSubStockInEditForm(DataSource& dw, const SessionState& s
                 if (editor_.confirm())
                     accept();
             }));
-    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+    connect(close, &QPushButton::clicked, this, &EditorDialog::reject);
 }
 
 }  // namespace orvane

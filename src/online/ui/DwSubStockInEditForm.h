@@ -2,7 +2,7 @@
 
 #include "online/DwSubStockInEditor.h"
 
-#include <QDialog>
+#include "core/ui/EditorDialog.h"
 
 namespace orvane {
 
@@ -11,7 +11,7 @@ class RecordSetGrid;
 
 // The receipt of one hospital issue: lays out the receipt over a
 // DwSubStockInEditor; only the receipt date can be changed.
-class DwSubStockInEditForm : public QDialog {
+class DwSubStockInEditForm : public EditorDialog {
     Q_OBJECT
 public:
     DwSubStockInEditForm(DataSource& dw, const SessionState& session, UiServices& ui, qint64 stockoutId,

@@ -4,6 +4,7 @@
 #include "core/ui/ErrorGuard.h"
 #include "core/ui/FormHeader.h"
 #include "core/ui/RecordSetGrid.h"
+#include "core/ui/WindowHost.h"
 #include "online/ui/DwSubStockInEditForm.h"
 #include "reports/ui/ReportPrinting.h"
 
@@ -118,7 +119,7 @@ DwSubStockInListForm::DwSubStockInListForm(Links links, QWidget* parent)
             guarded(ui, [this] { print(DwSubStockInList::kDeliveryForm, false); }));
     connect(printIssue, &QPushButton::clicked, this,
             guarded(ui, [this] { print(DwSubStockInList::kIssueReport, true); }));
-    connect(close, &QPushButton::clicked, this, &QWidget::close);
+    connect(close, &QPushButton::clicked, this, [this] { closeWindow(this); });
 }
 
 int DwSubStockInListForm::currentRow() const

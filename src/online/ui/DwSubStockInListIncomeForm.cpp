@@ -4,6 +4,7 @@
 #include "core/ui/ErrorGuard.h"
 #include "core/ui/FormHeader.h"
 #include "core/ui/RecordSetGrid.h"
+#include "core/ui/WindowHost.h"
 #include "core/ui/XlsxExport.h"
 #include "online/ui/DWSubStockInEditIncomeForm.h"
 #include "online/ui/DwSubstockinPCUEditForm.h"
@@ -108,7 +109,7 @@ DwSubStockInListIncomeForm::DwSubStockInListIncomeForm(Links links, QWidget* par
     connect(excel, &QPushButton::clicked, this, guarded(ui, [this] { exportLines(); }));
     connect(remove, &QAction::triggered, this, guarded(ui, [this] { deleteReceipt(); }));
     connect(edit, &QAction::triggered, this, guarded(ui, [this] { correctPrices(); }));
-    connect(close, &QPushButton::clicked, this, &QWidget::close);
+    connect(close, &QPushButton::clicked, this, [this] { closeWindow(this); });
 }
 
 qint64 DwSubStockInListIncomeForm::currentReceipt() const

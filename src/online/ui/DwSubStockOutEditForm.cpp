@@ -21,7 +21,7 @@ namespace orvane {
 
 DwSubStockOutEditForm::DwSubStockOutEditForm(DataSource& dw, const SessionState& session, UiServices& ui,
                                              qint64 departmentId, QWidget* parent)
-    : QDialog(parent),
+    : EditorDialog(ui, parent),
       dw_(dw),
       ui_(ui),
       editor_(dw, session, ui),
@@ -139,7 +139,7 @@ DwSubStockOutEditForm::DwSubStockOutEditForm(DataSource& dw, const SessionState&
                 if (editor_.save())
                     accept();
             }));
-    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+    connect(close, &QPushButton::clicked, this, &EditorDialog::reject);
 }
 
 void DwSubStockOutEditForm::chooseReceiver()

@@ -2,7 +2,7 @@
 
 #include "online/DwSubStockOutEditor.h"
 
-#include <QDialog>
+#include "core/ui/EditorDialog.h"
 
 class QLabel;
 class QLineEdit;
@@ -16,7 +16,7 @@ class RecordSetGrid;
 
 // A new issue: lays out the header, the entry panel and the lines over a
 // DwSubStockOutEditor; "เลือกสินค้า" opens the lot picker.
-class DwSubStockOutEditForm : public QDialog {
+class DwSubStockOutEditForm : public EditorDialog {
     Q_OBJECT
 public:
     DwSubStockOutEditForm(DataSource& dw, const SessionState& session, UiServices& ui, qint64 departmentId,

@@ -12,7 +12,7 @@ namespace orvane {
 
 DwSubstockinPCUEditForm::DwSubstockinPCUEditForm(DataSource& dw, UiServices& ui, qint64 receiptId,
                                                  QWidget* parent)
-    : QDialog(parent), editor_(dw)
+    : EditorDialog(ui, parent), editor_(dw)
 {
     setWindowTitle(QStringLiteral("แก้ไขราคารับเข้า"));
     editor_.open(receiptId);
@@ -42,7 +42,7 @@ DwSubstockinPCUEditForm::DwSubstockinPCUEditForm(DataSource& dw, UiServices& ui,
                 editor_.save();
                 accept();
             }));
-    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+    connect(close, &QPushButton::clicked, this, &EditorDialog::reject);
 }
 
 }  // namespace orvane

@@ -2,7 +2,7 @@
 
 #include "online/DwSubstockinPCUEditor.h"
 
-#include <QDialog>
+#include "core/ui/EditorDialog.h"
 
 namespace orvane {
 
@@ -11,7 +11,7 @@ class UiServices;
 
 // The price correction of a receipt's lines over a DwSubstockinPCUEditor:
 // only "ราคาทุนต่อหน่วย" is editable.
-class DwSubstockinPCUEditForm : public QDialog {
+class DwSubstockinPCUEditForm : public EditorDialog {
     Q_OBJECT
 public:
     DwSubstockinPCUEditForm(DataSource& dw, UiServices& ui, qint64 receiptId, QWidget* parent = nullptr);

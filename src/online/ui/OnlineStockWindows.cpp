@@ -25,25 +25,34 @@ DataSource* dataCentre(Workspace& ws)
 
 void registerOnlineStockWindows(WindowRegistry& registry)
 {
-    registry.add(QStringLiteral("DwSubStockInListForm"), [](Workspace& ws, QWidget* parent) -> QWidget* {
-        DataSource* dw = dataCentre(ws);
-        if (!dw)
-            return nullptr;
-        return new DwSubStockInListForm({dw, &ws.local(), &ws.session(), &ws.ui()}, parent);
-    });
-    registry.add(QStringLiteral("DwSubStockInListIncomeForm"),
-                 [](Workspace& ws, QWidget* parent) -> QWidget* {
-                     DataSource* dw = dataCentre(ws);
-                     if (!dw)
-                         return nullptr;
-                     return new DwSubStockInListIncomeForm({dw, &ws.session(), &ws.ui()}, parent);
-                 });
-    registry.add(QStringLiteral("DWSubStockOutForm"), [](Workspace& ws, QWidget* parent) -> QWidget* {
-        DataSource* dw = dataCentre(ws);
-        if (!dw)
-            return nullptr;
-        return new DWSubStockOutForm({dw, &ws.local(), &ws.session(), &ws.ui(), &ws.deployment()}, parent);
-    });
+    registry.add(
+        QStringLiteral("DwSubStockInListForm"),
+        [](Workspace& ws, QWidget* parent) -> QWidget* {
+            DataSource* dw = dataCentre(ws);
+            if (!dw)
+                return nullptr;
+            return new DwSubStockInListForm({dw, &ws.local(), &ws.session(), &ws.ui()}, parent);
+        },
+        WindowReach::DataCentre);
+    registry.add(
+        QStringLiteral("DwSubStockInListIncomeForm"),
+        [](Workspace& ws, QWidget* parent) -> QWidget* {
+            DataSource* dw = dataCentre(ws);
+            if (!dw)
+                return nullptr;
+            return new DwSubStockInListIncomeForm({dw, &ws.session(), &ws.ui()}, parent);
+        },
+        WindowReach::DataCentre);
+    registry.add(
+        QStringLiteral("DWSubStockOutForm"),
+        [](Workspace& ws, QWidget* parent) -> QWidget* {
+            DataSource* dw = dataCentre(ws);
+            if (!dw)
+                return nullptr;
+            return new DWSubStockOutForm({dw, &ws.local(), &ws.session(), &ws.ui(), &ws.deployment()},
+                                         parent);
+        },
+        WindowReach::DataCentre);
 }
 
 }  // namespace orvane

@@ -24,27 +24,33 @@ DataSource* dataCentre(Workspace& ws)
 
 void registerRequisitionWindows(WindowRegistry& registry)
 {
-    registry.add(QStringLiteral("DwPrListForm"), [](Workspace& ws, QWidget* parent) -> QWidget* {
-        DataSource* dw = dataCentre(ws);
-        if (!dw)
-            return nullptr;
-        DwPrListForm::Links links;
-        links.dw = dw;
-        links.local = &ws.local();
-        links.session = &ws.session();
-        links.ui = &ws.ui();
-        links.reconnect = [&ws] { ws.online()->setUp(ws); };
-        links.departmentLabel =
-            ws.session().dwDepartmentId > 0 ? QString::number(ws.session().dwDepartmentId) : QString();
-        return new DwPrListForm(std::move(links), parent);
-    });
-    registry.add(QStringLiteral("DWProductSubStockConfigForm"),
-                 [](Workspace& ws, QWidget* parent) -> QWidget* {
-                     DataSource* dw = dataCentre(ws);
-                     if (!dw)
-                         return nullptr;
-                     return new DWProductSubStockConfigForm(*dw, ws.local(), ws.session(), ws.ui(), parent);
-                 });
+    registry.add(
+        QStringLiteral("DwPrListForm"),
+        [](Workspace& ws, QWidget* parent) -> QWidget* {
+            DataSource* dw = dataCentre(ws);
+            if (!dw)
+                return nullptr;
+            DwPrListForm::Links links;
+            links.dw = dw;
+            links.local = &ws.local();
+            links.session = &ws.session();
+            links.ui = &ws.ui();
+            links.reconnect = [&ws] { ws.online()->reconnect(ws); };
+            links.scriptHost = &ws.scriptHost();
+            links.departmentLabel =
+                ws.session().dwDepartmentId > 0 ? QString::number(ws.session().dwDepartmentId) : QString();
+            return new DwPrListForm(std::move(links), parent);
+        },
+        WindowReach::DataCentre);
+    registry.add(
+        QStringLiteral("DWProductSubStockConfigForm"),
+        [](Workspace& ws, QWidget* parent) -> QWidget* {
+            DataSource* dw = dataCentre(ws);
+            if (!dw)
+                return nullptr;
+            return new DWProductSubStockConfigForm(*dw, ws.local(), ws.session(), ws.ui(), parent);
+        },
+        WindowReach::DataCentre);
 }
 
 }  // namespace orvane

@@ -55,7 +55,7 @@ QHBoxLayout* row(std::initializer_list<QWidget*> widgets)
 dwSubProductConfigEditForm::dwSubProductConfigEditForm(DataSource& dw, DataSource& local, UiServices& ui,
                                                        qint64 departmentId, const QString& icode,
                                                        QWidget* parent)
-    : QDialog(parent),
+    : EditorDialog(ui, parent),
       dw_(dw),
       local_(local),
       ui_(ui),
@@ -151,7 +151,7 @@ dwSubProductConfigEditForm::dwSubProductConfigEditForm(DataSource& dw, DataSourc
                 editor_.save();
                 accept();
             }));
-    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+    connect(close, &QPushButton::clicked, this, &EditorDialog::reject);
 }
 
 void dwSubProductConfigEditForm::lockExisting(bool lockIcode)

@@ -2,7 +2,7 @@
 
 #include "online/DwSubProductConfigEditor.h"
 
-#include <QDialog>
+#include "core/ui/EditorDialog.h"
 
 class QCheckBox;
 class QComboBox;
@@ -16,7 +16,7 @@ namespace orvane {
 
 // The item editor window of the online product setup, over a
 // DwSubProductConfigEditor. Fields are written to the item when saved.
-class dwSubProductConfigEditForm : public QDialog {
+class dwSubProductConfigEditForm : public EditorDialog {
     Q_OBJECT
 public:
     dwSubProductConfigEditForm(DataSource& dw, DataSource& local, UiServices& ui, qint64 departmentId,

@@ -7,8 +7,6 @@
 #include "core/util/BusyGuard.h"
 #include "core/util/UiServices.h"
 #include "reports/StoredReport.h"
-#include "reports/StoredReportPrint.h"
-#include "reports/ui/QtReportDialogs.h"
 #include "reports/ui/ReportPrinting.h"
 #include "reports/ui/designer/ReportLayoutDesigner.h"
 
@@ -58,7 +56,8 @@ ReportDesignerForm::ReportDesignerForm(DataSource& source, UiServices& ui, QDir 
       source_(source),
       ui_(ui),
       work_(workFolder),
-      editor_(source, ui, std::move(clientFolder), std::move(workFolder), online)
+      editor_(source, ui, std::move(clientFolder), std::move(workFolder), online),
+      printing_(std::make_unique<ReportPrinting>(source, source, ui, online, this))
 {
     const QString title = online ? QStringLiteral("Dw Report Designer") : QStringLiteral("Report Designer");
     setWindowTitle(title);
@@ -378,11 +377,16 @@ void ReportDesignerForm::exportReport()
     editor_.exportChosen();
 }
 
+void ReportDesignerForm::setPrinting(std::unique_ptr<ReportPrinting> printing)
+{
+    printing_ = std::move(printing);
+}
+
 void ReportDesignerForm::printReport()
 {
     if (editor_.chosen().isEmpty())
         return;
-    ReportPrinting(source_, source_, ui_, editor_.online(), this).showReport(editor_.chosen());
+    printing_->showReport(editor_.chosen());
 }
 
 void ReportDesignerForm::design()
@@ -404,12 +408,7 @@ void ReportDesignerForm::preview()
     report.templateText = editor_.document().save();
     report.sqltext = editor_.sqlText();
     report.sqlparam = editor_.sqlparam();
-    const QStringList values = editor_.parameterValues();
-    QtReportDialogs dialogs(this);
-    StoredReportPrint print(source_, DateFormatSettings::system());
-    dialogs.preview(print.layOut(report, values, {ui_, dialogs, source_, editor_.online(), [&values](int i) {
-                                                      return values.value(i);
-                                                  }}));
+    printing_->preview(report, editor_.parameterValues());
 }
 
 void ReportDesignerForm::saveReport()

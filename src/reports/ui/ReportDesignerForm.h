@@ -26,6 +26,8 @@ class RecordSetGrid;
 
 namespace orvane::reports {
 
+class ReportPrinting;
+
 // "Report Designer" over the local `reporttemplate`, or "Dw Report Designer"
 // (online) over the data-centre server's: one window, told which source it
 // works on. The report list with its search on the left, the chosen
@@ -37,6 +39,11 @@ public:
     ReportDesignerForm(DataSource& source, UiServices& ui, QDir clientFolder, QDir workFolder, bool online,
                        QWidget* parent = nullptr);
     ~ReportDesignerForm() override;
+
+    // The print path of "Print" and the preview: by default on the
+    // designer's source alone with a script host of its own; the client
+    // gives its workspace's (its script host and local database).
+    void setPrinting(std::unique_ptr<ReportPrinting> printing);
 
     ReportDesignerEditor& editor() { return editor_; }
     // Fills the search field (the "CUSTOM-DS-%" of "Dw Report Designer").
@@ -95,6 +102,7 @@ private:
     QSplitter* lower_;
     RecordSetGrid* resultGrid_ = nullptr;
     QStatusBar* status_;
+    std::unique_ptr<ReportPrinting> printing_;
 };
 
 }  // namespace orvane::reports

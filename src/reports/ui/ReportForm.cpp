@@ -3,15 +3,14 @@
 #include "core/ui/ErrorGuard.h"
 #include "core/ui/FormHeader.h"
 #include "core/ui/RecordSetGrid.h"
+#include "core/ui/WindowHost.h"
 #include "reports/ui/ReportPrinting.h"
 
 #include <QComboBox>
-#include <QDialog>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -66,7 +65,7 @@ ReportForm::ReportForm(DataSource& source, UiServices& ui, bool online, QWidget*
     connect(module_, &QComboBox::currentTextChanged, this, guarded(ui, [this] { search(); }));
     connect(print, &QPushButton::clicked, this, guarded(ui, [this] { printSelected(); }));
     connect(grid_, &RecordSetGrid::rowActivated, this, guarded(ui, [this] { printSelected(); }));
-    connect(close, &QPushButton::clicked, this, &ReportForm::closeHost);
+    connect(close, &QPushButton::clicked, this, [this] { closeWindow(this); });
     resize(640, 520);
     search();
 }
@@ -89,19 +88,6 @@ void ReportForm::printSelected()
     const QString name = list_.nameAt(grid_->currentRow());
     if (!name.isEmpty() && printing_) {
         printing_->showReport(name);
-    }
-}
-
-void ReportForm::closeHost()
-{
-    // Shown either as a child window of the main window or inside a modal
-    // frame: close whichever holds it.
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
-        sub->close();
-    } else if (auto* frame = qobject_cast<QDialog*>(window())) {
-        frame->reject();
-    } else {
-        close();
     }
 }
 

@@ -38,8 +38,6 @@ public:
     ReportList& list() { return list_; }
 
 private:
-    void closeHost();
-
     ReportList list_;
     std::unique_ptr<ReportPrinting> printing_;
     QLineEdit* searchText_;

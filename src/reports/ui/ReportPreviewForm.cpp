@@ -32,7 +32,9 @@ ReportPreviewForm::ReportPreviewForm(ReportLayout layout, QWidget* parent)
       sheet_(new QLabel),
       pageLabel_(new QLabel)
 {
-    setWindowTitle(layout_.name.isEmpty() ? QStringLiteral("Preview") : layout_.name);
+    setWindowTitle(!layout_.title.isEmpty() ? layout_.title
+                   : layout_.name.isEmpty() ? QStringLiteral("Preview")
+                                            : layout_.name);
     auto* bar = new QHBoxLayout;
     // Each button also has keys, so that a long report pages by keyboard.
     auto button = [&](const QString& text, QList<QKeySequence> keys, auto slot) {
@@ -139,8 +141,8 @@ void ReportPreviewForm::print()
 
 void ReportPreviewForm::saveAsPdf()
 {
-    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("บันทึกเป็น PDF"),
-                                                      layout_.name + ".pdf", QStringLiteral("PDF (*.pdf)"));
+    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("บันทึกเป็น PDF"), layout_.fileName(),
+                                                      QStringLiteral("PDF (*.pdf)"));
     if (path.isEmpty()) {
         return;
     }

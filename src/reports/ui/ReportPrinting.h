@@ -36,6 +36,8 @@ public:
     void showReport(const QString& name);
     // Prints at once with the caller's values (value i to entry i).
     bool printWithValues(const QString& name, const QStringList& values);
+    // The designer's preview of a report as edited.
+    void preview(const StoredReport& report, const QStringList& values) { printer_.preview(report, values); }
 
 private:
     QWidget* parent_;

@@ -27,8 +27,10 @@ reports::ReportDesignerForm* onlineDesigner(Workspace& ws, QWidget* parent)
     DataSource* dw = dataCentre(ws);
     if (!dw)
         return nullptr;
-    return new reports::ReportDesignerForm(*dw, ws.ui(), QDir(QCoreApplication::applicationDirPath()),
-                                           QDir::temp(), true, parent);
+    auto* designer = new reports::ReportDesignerForm(
+        *dw, ws.ui(), QDir(QCoreApplication::applicationDirPath()), QDir::temp(), true, parent);
+    designer->setPrinting(reports::ReportPrinting::forWorkspace(ws, *dw, true, designer));
+    return designer;
 }
 
 }  // namespace
@@ -40,30 +42,40 @@ void registerReportWindows(WindowRegistry& registry)
         form->setPrinting(reports::ReportPrinting::forWorkspace(ws, ws.local(), false, form));
         return form;
     });
-    registry.add(QStringLiteral("DwReportForm"), [](Workspace& ws, QWidget* parent) -> QWidget* {
-        DataSource* dw = dataCentre(ws);
-        if (!dw)
-            return nullptr;
-        auto* form = new reports::ReportForm(*dw, ws.ui(), true, parent);
-        form->setPrinting(reports::ReportPrinting::forWorkspace(ws, *dw, true, form));
-        return form;
-    });
+    registry.add(
+        QStringLiteral("DwReportForm"),
+        [](Workspace& ws, QWidget* parent) -> QWidget* {
+            DataSource* dw = dataCentre(ws);
+            if (!dw)
+                return nullptr;
+            auto* form = new reports::ReportForm(*dw, ws.ui(), true, parent);
+            form->setPrinting(reports::ReportPrinting::forWorkspace(ws, *dw, true, form));
+            return form;
+        },
+        WindowReach::DataCentre);
     registry.add(QStringLiteral("ReportDesignerForm"), [](Workspace& ws, QWidget* parent) -> QWidget* {
-        return new reports::ReportDesignerForm(
+        auto* designer = new reports::ReportDesignerForm(
             ws.local(), ws.ui(), QDir(QCoreApplication::applicationDirPath()), QDir::temp(), false, parent);
-    });
-    registry.add(QStringLiteral("DWReportDesignerForm"),
-                 [](Workspace& ws, QWidget* parent) -> QWidget* { return onlineDesigner(ws, parent); });
-    // "Dw Report Designer" of the administrators' tools starts on the
-    // data-centre reports.
-    registry.add(QStringLiteral("DwReportDesigner"), [](Workspace& ws, QWidget* parent) -> QWidget* {
-        auto* designer = onlineDesigner(ws, parent);
-        if (designer) {
-            designer->setSearchText(QStringLiteral("CUSTOM-DS-%"));
-            designer->search();
-        }
+        designer->setPrinting(reports::ReportPrinting::forWorkspace(ws, ws.local(), false, designer));
         return designer;
     });
+    registry.add(
+        QStringLiteral("DWReportDesignerForm"),
+        [](Workspace& ws, QWidget* parent) -> QWidget* { return onlineDesigner(ws, parent); },
+        WindowReach::DataCentre);
+    // "Dw Report Designer" of the administrators' tools starts on the
+    // data-centre reports.
+    registry.add(
+        QStringLiteral("DwReportDesigner"),
+        [](Workspace& ws, QWidget* parent) -> QWidget* {
+            auto* designer = onlineDesigner(ws, parent);
+            if (designer) {
+                designer->setSearchText(QStringLiteral("CUSTOM-DS-%"));
+                designer->search();
+            }
+            return designer;
+        },
+        WindowReach::DataCentre);
 }
 
 }  // namespace orvane

@@ -2,6 +2,12 @@
 
 #include "AppFixture.h"
 
+#include <QFile>
+#include <QFileInfo>
+
+#include <sys/fsuid.h>
+#include <unistd.h>
+
 using namespace orvane;
 using namespace orvane::test;
 
@@ -12,12 +18,53 @@ protected:
     LoginFlow flow()
     {
         Workspace& ws = *workspace_;
-        return LoginFlow(ws.mysql(), ws.local(), ws.settings(), ws.cipher(), ws.session(), ui_,
-                         [] { return QStringLiteral("69.12.9.0"); });
+        return LoginFlow(ws.mysql(), ws.local(), ws.settings(), ws.cipher(), ws.session(), ui_);
     }
 };
 
+// While it lives, the settings file and its folder can be read but not
+// written: read-only modes, and for root (whom modes do not stop) a
+// file-system identity of nobody on this thread.
+class ReadOnlySettings {
+public:
+    explicit ReadOnlySettings(const QString& file) : file_(file), folder_(QFileInfo(file).absolutePath())
+    {
+        QFile::setPermissions(file_, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+        QFile::setPermissions(folder_,
+                              QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther);
+        if (::geteuid() == 0) {
+            ::setfsgid(65534);
+            ::setfsuid(65534);
+        }
+    }
+    ~ReadOnlySettings()
+    {
+        if (::geteuid() == 0) {
+            ::setfsuid(0);
+            ::setfsgid(0);
+        }
+        QFile::setPermissions(folder_, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QFile::setPermissions(file_, QFile::ReadOwner | QFile::WriteOwner);
+    }
+
+private:
+    QString file_;
+    QString folder_;
+};
+
 }  // namespace
+
+TEST_F(LoginFlowTest, anUnwritableSettingsFileIsToldOnceAndTheSignInGoesOn)
+{
+    LoginFlow login = flow();
+    ReadOnlySettings readOnly(workspace_->settings().filePath());
+    EXPECT_EQ(login.signIn("nurse", "wrong", true), SignInResult::WrongPassword);
+    EXPECT_EQ(login.signIn("nurse", "secret", true), SignInResult::SignedIn);
+    ASSERT_EQ(ui_.messages.size(), 1);
+    EXPECT_TRUE(ui_.messages[0].startsWith(LoginFlow::kCannotRemember.section(u'\n', 0, 0)));
+    EXPECT_TRUE(ui_.messages[0].contains("ORVANE-WIN32.ini")) << ui_.messages[0].toStdString();
+    EXPECT_TRUE(workspace_->settings().value("Q", "USE_AUTO_LOGIN").isEmpty());
+}
 
 TEST_F(LoginFlowTest, signInChecksTheNameThenThePasswordDigest)
 {
@@ -66,7 +113,6 @@ TEST_F(LoginFlowTest, openingShowsTheUnitsNameAndTheVersionPair)
     EXPECT_EQ(opening.unitName, "รพ.สต. บ้านทดสอบ");
     EXPECT_EQ(workspace_->session().hospitalCode, "07801");
     EXPECT_TRUE(opening.showVersions);
-    EXPECT_EQ(opening.currentVersion, "69.12.9.0");
     EXPECT_FALSE(opening.yourVersion.isEmpty());
     EXPECT_TRUE(firstLogin);
 }

@@ -18,3 +18,9 @@ TEST(SqlScript, splitsAtStatementEndsOnlyOutsideQuotesAndComments)
                            "UPDATE `odd;name` SET a='เดือน;'"}),
               splitSqlScript(script));
 }
+
+TEST(SqlScript, doubleDashStartsACommentOnlyBeforeABlankAsInMysql)
+{
+    EXPECT_EQ(QStringList({"select 1--1", "select 2"}),
+              splitSqlScript(QStringLiteral("select 1--1;\nselect 2 -- ;x\n;")));
+}

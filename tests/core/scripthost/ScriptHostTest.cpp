@@ -1,5 +1,6 @@
 #include "LocalDatabase.h"
 #include "ScriptedUi.h"
+#include "core/db/TraceSink.h"
 #include "core/script/ScriptError.h"
 #include "core/scripthost/ScriptRunner.h"
 
@@ -33,6 +34,30 @@ protected:
 };
 
 test::LocalDatabase* ScriptHostTest::db_ = nullptr;
+
+struct Lines : TraceSink {
+    QStringList lines;
+    void addLine(const QString& line) override { lines << line; }
+};
+
+// Counts the busy cursor as the window kit does: nested trues need as many
+// falses.
+struct BusyUi : test::ScriptedUi {
+    int depth = 0;
+    void setBusy(bool busy) override { depth += busy ? 1 : -1; }
+};
+
+TEST(ScriptHostCursor, oneFalseClearsTheBusyCursorAfterNestedTrues)
+{
+    test::LocalDatabase db;
+    BusyUi ui;
+    ScriptRunner runner(db.source(), ui);
+    runner.run(QStringLiteral("begin setcursorbusy(true); setcursorbusy(true); setcursorbusy(false); end."));
+    EXPECT_EQ(ui.depth, 0);
+    runner.run(QStringLiteral("begin setcursorbusy(true); end."));
+    runner.run(QStringLiteral("begin setcursorbusy(true); setcursorbusy(false); setcursorbusy(false); end."));
+    EXPECT_EQ(ui.depth, 0);
+}
 
 TEST_F(ScriptHostTest, HostFunctionNamesIgnoreLetterCase)
 {
@@ -81,10 +106,16 @@ TEST_F(ScriptHostTest, SetGlobalValueReplacesAndGlobalsOutliveTheProgram)
 
 TEST_F(ScriptHostTest, DatabaseErrorsStopTheProgramExceptThroughUpdateDelta)
 {
+    Lines trace;
+    runner.setTraceSink(&trace);
     runner.run(
         QStringLiteral("begin datarequest('select * from script_item'); "
+                       "fcds.Edit; fcds.FieldByName('qty').AsInteger := 12; fcds.Post; "
                        "update_delta(fcds.Delta, 'select * from no_such_table'); ShowMessage('on'); end."));
     EXPECT_EQ(ui.messages, QStringList{"on"});
+    ASSERT_EQ(trace.lines.size(), 1);
+    EXPECT_TRUE(trace.lines[0].contains("update_delta failed on \"select * from no_such_table\""))
+        << trace.lines[0].toStdString();
     try {
         runner.run(QStringLiteral("begin\n  x := 1;\nend."));
         FAIL();
@@ -124,8 +155,9 @@ TEST_F(ScriptHostTest, FileopendialogAnswersTheChosenFileOrEmpty)
     ui.fileAnswers = {"/tmp/a.txt", ""};
     runner.run(
         QStringLiteral("begin ShowMessage(fileopendialog('all|*.*')); "
-                       "ShowMessage('[' + fileopendialog('all|*.*') + ']'); end."));
+                       "ShowMessage('[' + fileopendialog('Text|*.txt;*.csv') + ']'); end."));
     EXPECT_EQ(ui.messages, (QStringList{"/tmp/a.txt", "[]"}));
+    EXPECT_EQ(ui.fileFilters, (QStringList{"all (*.*)", "Text (*.txt *.csv)"}));
 }
 
 TEST_F(ScriptHostTest, ReportProgramRunsOnlyWithMain)

@@ -3,6 +3,7 @@
 #include "core/ui/MainForm.h"
 #include "core/ui/Ribbon.h"
 #include "core/ui/WindowRegistry.h"
+#include "core/util/TextHelpers.h"
 
 #include "ScriptedUi.h"
 #include "TestApp.h"
@@ -13,6 +14,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTemporaryDir>
+#include <QTimer>
 
 using namespace orvane;
 
@@ -31,10 +33,13 @@ protected:
         workspace_ =
             std::make_unique<Workspace>(Settings(dir_.filePath("ORVANE-WIN32.ini")),
                                         DeploymentSettings::load(dir_.filePath("orvane-deploy.ini")), ui_);
-        windows_.add("DwPrListForm", [this](Workspace&, QWidget* parent) {
-            ++made_;
-            return new QLabel("requisitions", parent);
-        });
+        windows_.add(
+            "DwPrListForm",
+            [this](Workspace&, QWidget* parent) {
+                ++made_;
+                return new QLabel("requisitions", parent);
+            },
+            WindowReach::DataCentre);
         windows_.add("ExpireAlertForm",
                      [](Workspace&, QWidget* parent) { return new QLabel("expiry", parent); });
         form_ = std::make_unique<MainForm>(*workspace_, windows_, ui_);
@@ -84,12 +89,37 @@ TEST_F(MainFormTest, theHomePageComesBackOnlyWhenTheLastChildWindowCloses)
     EXPECT_FALSE(form_->isHomePageVisible());  // a window other than a child leaves it hidden
 }
 
+TEST_F(MainFormTest, dataCentreWindowsCloseBeforeANewSignIn)
+{
+    form_->openWindow("DwPrListForm");
+    form_->openWindow("ExpireAlertForm");
+    QTimer::singleShot(0, form_.get(), [] {
+        if (QWidget* login = QApplication::activeModalWidget())
+            login->close();
+    });
+    form_->loginSequence();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(childCount(), 1);
+    EXPECT_EQ(form_->mdiArea()->subWindowList().first()->widget()->property("orvaneWindow"),
+              QStringLiteral("ExpireAlertForm"));
+}
+
 TEST_F(MainFormTest, aWindowNotBuiltYetShowsANoticeInsteadOfOpening)
 {
     EXPECT_EQ(form_->openWindow("StockInListForm"), nullptr);
     ASSERT_EQ(ui_.messages.size(), 1);
     EXPECT_TRUE(ui_.messages[0].contains("StockInListForm"));
     EXPECT_EQ(childCount(), 0);
+}
+
+TEST_F(MainFormTest, aCommandWhoseWindowIsNotBuiltNamesTheCommandWithoutItsAccelerator)
+{
+    form_->runCommand("DrugCatalog");
+    ASSERT_EQ(ui_.messages.size(), 1);
+    EXPECT_TRUE(ui_.messages[0].contains("Drug Catalog")) << ui_.messages[0].toStdString();
+    EXPECT_FALSE(ui_.messages[0].contains("DrugCatalogForm")) << ui_.messages[0].toStdString();
+    EXPECT_EQ(captionText("S&QL Query"), "SQL Query");
+    EXPECT_EQ(captionText("R&&D"), "R&D");
 }
 
 TEST_F(MainFormTest, aWindowThatCannotOpenNowLeavesNoEmptyChild)

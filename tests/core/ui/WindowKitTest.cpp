@@ -1,11 +1,13 @@
 #include "core/data/RecordSet.h"
 #include "core/db/DatabaseError.h"
+#include "core/ui/BuddhistDateEdit.h"
 #include "core/ui/BuddhistDateText.h"
 #include "core/ui/ErrorGuard.h"
 #include "core/ui/GridFooter.h"
 #include "core/ui/GridModel.h"
 #include "core/ui/GridNumberFormat.h"
 #include "core/ui/PopupPicker.h"
+#include "core/ui/QtUiServices.h"
 #include "core/ui/RecordSetGrid.h"
 #include "core/ui/XlsxExport.h"
 #include "core/util/BusyGuard.h"
@@ -20,6 +22,7 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -101,6 +104,30 @@ TEST(BuddhistDateText, showsAndReadsBuddhistEraYears)
     EXPECT_EQ(BuddhistDateText::toDateTime("31/01/2567 13:45").value(),
               QDateTime(QDate(2024, 1, 31), QTime(13, 45)));
     EXPECT_FALSE(BuddhistDateText::toDateTime("31/01/2567 25:00"));
+}
+
+TEST(BuddhistDateEdit, aRefusedTextIsToldWhyAndTheGoodValueComesBack)
+{
+    test::testApp();
+    BuddhistDateEdit box;
+    box.setDate(QDate(2024, 1, 31));
+    QStringList told;
+    QObject::connect(&box, &BuddhistDateEdit::inputRefused, [&told](const QString& why) { told << why; });
+    const std::pair<const char*, const char*> cases[] = {
+        {"01/01/2024", "ไม่ใช่ปีพุทธศักราช"},  // a Gregorian year
+        {"30/02/2567", "ไม่มีวันที่"},
+        {"hello", "วว/ดด/ปปปป"},
+    };
+    for (const auto& [typed, why] : cases) {
+        box.lineEdit()->setText(QString::fromUtf8(typed));
+        emit box.lineEdit()->editingFinished();
+        EXPECT_TRUE(box.lastRefusal().contains(QString::fromUtf8(why)))
+            << typed << ": " << box.lastRefusal().toStdString();
+        EXPECT_EQ(box.date(), QDate(2024, 1, 31)) << typed;
+    }
+    EXPECT_EQ(told.size(), 3);
+    EXPECT_TRUE(told[0].contains("2567")) << told[0].toStdString();  // the year it meant
+    EXPECT_EQ(BuddhistDateText::refusal("31/01/2567"), QString());
 }
 
 TEST(RecordSetGrid, showsDeclaredColumnsWithFormatsDatesIconsAndFooterSums)
@@ -292,4 +319,28 @@ TEST(ErrorGuard, aClickShowsWhatItsActionThrowsInItsBoxWithTheCursorRestored)
         EXPECT_EQ(ui.warnings, c.warnings);
         EXPECT_EQ(ui.busy, 0);
     }
+}
+
+TEST(QtUiServices, whileBusyNoSecondCommandCanStartAndAfterwardsOnlyWhatWasEnabledComesBack)
+{
+    test::testApp();
+    QMainWindow main;
+    auto* ribbon = new QPushButton(QStringLiteral("ribbon"));
+    main.setMenuWidget(ribbon);
+    auto* window = new QWidget;
+    main.setCentralWidget(window);
+    auto* save = new QPushButton(QStringLiteral("save"), window);
+    auto* off = new QPushButton(QStringLiteral("off"), window);
+    off->setEnabled(false);
+    QtUiServices ui(&main);
+    ui.setBusy(true);
+    ui.setBusy(true);  // a step inside a longer one
+    EXPECT_FALSE(ribbon->isEnabled());
+    EXPECT_FALSE(save->isEnabled());
+    ui.setBusy(false);
+    EXPECT_FALSE(save->isEnabled());
+    ui.setBusy(false);
+    EXPECT_TRUE(ribbon->isEnabled());
+    EXPECT_TRUE(save->isEnabled());
+    EXPECT_FALSE(off->isEnabled());
 }

@@ -92,3 +92,21 @@ TEST_F(DeploymentFile, brokenPasscodeHashUnlocksNothing)
     const DeploymentSettings settings = DeploymentSettings::load(path());
     EXPECT_FALSE(settings.toolPasscodeMatches("plain-text-passcode"));
 }
+
+TEST_F(DeploymentFile, atStartAFileThatCannotBeReadCountsAsMissingAndSaysWhy)
+{
+    ASSERT_TRUE(QDir(dir_.path()).mkdir("orvane-deploy.ini"));  // unreadable even for root
+    EXPECT_THROW(DeploymentSettings::load(path()), std::runtime_error);
+    QString failure;
+    const DeploymentSettings settings = DeploymentSettings::loadForStart(failure, path());
+    EXPECT_TRUE(failure.contains(path())) << failure.toStdString();
+    EXPECT_FALSE(settings.hasToolPasscode());
+    EXPECT_EQ(DeploymentSettings::load(QDir(dir_.path()).filePath("none.ini")).serviceBaseUrl(),
+              settings.serviceBaseUrl());
+
+    ASSERT_TRUE(QDir(dir_.path()).rmdir("orvane-deploy.ini"));
+    write("[DEPLOYMENT]\nUPDATER_FILE=Update.exe\n");
+    EXPECT_EQ("Update.exe",
+              DeploymentSettings::loadForStart(failure, path()).updaterFileName().toStdString());
+    EXPECT_TRUE(failure.isEmpty());
+}

@@ -69,3 +69,15 @@ TEST(GetSpecialFolder, namesAnAbsoluteFolderWithoutTrailingSeparator)
         EXPECT_FALSE(path.endsWith(u'/') && path.size() > 1) << path.toStdString();
     }
 }
+
+TEST(QtFileFilter, descriptionPatternPairsBecomeQtFilters)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"all|*.*", "all (*.*)"},
+        {"Text|*.txt;*.csv|All|*.*", "Text (*.txt *.csv);;All (*.*)"},
+        {"Excel (*.xlsx)", "Excel (*.xlsx)"},  // already Qt's form
+        {"", ""},
+    };
+    for (const auto& [given, expected] : cases)
+        EXPECT_EQ(qtFileFilter(QString::fromUtf8(given)).toStdString(), expected) << given;
+}

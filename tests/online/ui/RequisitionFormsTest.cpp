@@ -13,7 +13,10 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTableView>
 
@@ -121,3 +124,48 @@ TEST_F(RequisitionFormsTest, setupWindowAndItemEditorShowTheUnitsItems)
 }
 
 }  // namespace
+
+TEST_F(RequisitionFormsTest, closeLeavesNoEmptyFrameInTheMainWindow)
+{
+    DwPrListForm::Links links;
+    links.dw = &dw.source();
+    links.local = &local.source();
+    links.session = &session;
+    links.ui = &ui;
+    QMdiArea area;
+    for (QWidget* window :
+         {static_cast<QWidget*>(new DwPrListForm(links)),
+          static_cast<QWidget*>(new DWProductSubStockConfigForm(dw.source(), local.source(), session, ui))}) {
+        QMdiSubWindow* frame = area.addSubWindow(window);
+        frame->setAttribute(Qt::WA_DeleteOnClose);
+        frame->show();
+        button(*window, QStringLiteral("ปิด"))->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(area.subWindowList().isEmpty()) << window->metaObject()->className();
+    }
+}
+
+TEST_F(RequisitionFormsTest, closingAnEditorWithTypedWorkAsksFirst)
+{
+    DwPrListEditForm form(dw.source(), local.source(), session, ui, 12, 0);
+    form.show();
+    QLineEdit* field = nullptr;
+    for (QLineEdit* edit : form.findChildren<QLineEdit*>())
+        if (!edit->isReadOnly() && !field)
+            field = edit;
+    ASSERT_NE(nullptr, field);
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+    QApplication::sendEvent(field, &key);
+    ui.confirmAnswers = {false, true};
+    button(form, QStringLiteral("ปิด"))->click();
+    EXPECT_TRUE(form.isVisible());
+    button(form, QStringLiteral("ปิด"))->click();
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(ui.questions, (QStringList{EditorDialog::kDiscardQuestion, EditorDialog::kDiscardQuestion}));
+
+    DwPrListEditForm untouched(dw.source(), local.source(), session, ui, 12, 0);
+    untouched.show();
+    button(untouched, QStringLiteral("ปิด"))->click();
+    EXPECT_FALSE(untouched.isVisible());
+    EXPECT_EQ(ui.questions.size(), 2);
+}

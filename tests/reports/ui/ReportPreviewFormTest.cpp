@@ -54,6 +54,7 @@ TEST(ReportPreviewForm, pagesByButtonsAndKeysWithinTheReport)
         return QString();
     };
     EXPECT_EQ(pageText(), QStringLiteral("1 / 3"));
+    EXPECT_EQ(preview.windowTitle(), QStringLiteral("ใบเบิกจ่ายยา"));  // the report's own title, not its name
     preview.showPage(7);
     EXPECT_EQ(preview.page(), 2);
     preview.showPage(-1);

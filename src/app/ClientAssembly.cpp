@@ -1,0 +1,22 @@
+#include "ClientAssembly.h"
+
+#include "OnlineSessionLink.h"
+#include "core/app/Workspace.h"
+#include "core/ui/CoreWindows.h"
+#include "core/ui/WindowRegistry.h"
+#include "online/ui/OnlineStockWindows.h"
+#include "online/ui/RequisitionWindows.h"
+#include "reports/ui/ReportWindows.h"
+
+namespace orvane {
+
+void assembleClient(Workspace& workspace, WindowRegistry& windows)
+{
+    registerCoreWindows(windows);
+    registerRequisitionWindows(windows);
+    registerOnlineStockWindows(windows);
+    registerReportWindows(windows);
+    workspace.setOnline(std::make_unique<OnlineSessionLink>());
+}
+
+}  // namespace orvane
