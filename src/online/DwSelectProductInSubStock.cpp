@@ -3,6 +3,9 @@
 #include "online/ItemDisplayName.h"
 #include "online/SummaryLotLimit.h"
 
+#include <algorithm>
+#include <map>
+
 namespace orvane {
 
 RecordSet& DwSelectProductInSubStock::search(qint64 departmentId, const QString& text, bool includeEmpty)
@@ -52,7 +55,7 @@ RecordSet& DwSelectProductInSubStock::search(qint64 departmentId, const QString&
         rows.post();
     }
     rows_ = std::move(rows);
-    if (const int first = firstExpiringRow(); first >= 0) {
+    for (const int first : firstExpiringRows()) {
         rows_.moveTo(first);
         rows_.edit();
         rows_.setValue(u"first_expiry", QStringLiteral("Y"));
@@ -63,18 +66,24 @@ RecordSet& DwSelectProductInSubStock::search(qint64 departmentId, const QString&
     return rows_;
 }
 
-int DwSelectProductInSubStock::firstExpiringRow() const
+std::vector<int> DwSelectProductInSubStock::firstExpiringRows() const
 {
+    const int icode = rows_.fieldIndex(u"icode");
     const int balance = rows_.fieldIndex(u"qty_balance");
     const int expiry = rows_.fieldIndex(u"expire_date");
-    int best = -1;
+    std::map<QString, int> best;  // item -> row
     for (int r = 0; r < rows_.rowCount(); ++r) {
         if (rows_.valueAt(r, balance).toInt() <= 0 || rows_.isNullAt(r, expiry))
             continue;
-        if (best < 0 || rows_.valueAt(r, expiry).toDate() < rows_.valueAt(best, expiry).toDate())
-            best = r;
+        const auto [it, added] = best.emplace(rows_.valueAt(r, icode).toString(), r);
+        if (!added && rows_.valueAt(r, expiry).toDate() < rows_.valueAt(it->second, expiry).toDate())
+            it->second = r;
     }
-    return best;
+    std::vector<int> rows;
+    for (const auto& [item, row] : best)
+        rows.push_back(row);
+    std::sort(rows.begin(), rows.end());
+    return rows;
 }
 
 }  // namespace orvane

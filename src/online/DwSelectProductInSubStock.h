@@ -2,6 +2,8 @@
 
 #include "core/source/DataSource.h"
 
+#include <vector>
+
 namespace orvane {
 
 // The lot picker's search (DwSelectProductInSubStockForm): the receipt lines
@@ -12,8 +14,9 @@ namespace orvane {
 //
 // Columns: department_id, icode, lot_no, qty_balance, name (display name),
 // ds_substockin_detail_id, ds_doc_no and ds_substockin_date of the receipt,
-// in_price and expire_date of the receipt line, first_expiry ("Y" on the
-// row of firstExpiringRow(), else "N"). Ordered by icode, lot_no,
+// in_price and expire_date of the receipt line, first_expiry ("Y" on each
+// item's lot with stock that expires first, a hint: the order and the
+// user's choice stay). Ordered by icode, lot_no,
 // ds_substockin_detail_id; `dw` outlives it.
 class DwSelectProductInSubStock {
 public:
@@ -24,9 +27,8 @@ public:
     RecordSet& search(qint64 departmentId, const QString& text, bool includeEmpty);
     RecordSet& rows() { return rows_; }
 
-    // The row of the lot with stock that expires first (a hint for the
-    // user; the order stays), -1 when none has stock and an expiry date.
-    int firstExpiringRow() const;
+    // The rows of each item's lot with stock that expires first, in order.
+    std::vector<int> firstExpiringRows() const;
 
 private:
     DataSource& dw_;

@@ -98,12 +98,12 @@ TEST_F(DwSubStockOutTest, pickerOffersTheLatestSummarysLotsWithWhatTheyStillHold
     EXPECT_EQ(QStringLiteral("2567-0031"), rows.valueAt(0, rows.fieldIndex(u"ds_doc_no")).toString());
     EXPECT_EQ(QStringLiteral("Paracetamol , 500 mg tab [1000001]"),
               rows.valueAt(0, rows.fieldIndex(u"name")));
-    EXPECT_EQ(1, picker.firstExpiringRow());  // B2 expires first; the order stays
+    EXPECT_EQ(std::vector<int>{1}, picker.firstExpiringRows());  // B2 expires first; the order stays
     EXPECT_EQ(QStringLiteral("Y"), rows.valueAt(1, rows.fieldIndex(u"first_expiry")).toString());
     EXPECT_EQ(0, rows.position());
     EXPECT_EQ(3, picker.search(12, {}, true).rowCount());
     EXPECT_EQ(1, picker.search(12, QStringLiteral(" ors "), true).rowCount());
-    EXPECT_EQ(-1, picker.firstExpiringRow());
+    EXPECT_TRUE(picker.firstExpiringRows().empty());
 
     // An issue entered after the summary was computed is taken off its lot.
     db.database().runSql(

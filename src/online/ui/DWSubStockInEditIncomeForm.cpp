@@ -162,4 +162,9 @@ void DWSubStockInEditIncomeForm::pickItem()
     grid_->setCurrentRow(row);
 }
 
+DWSubStockInEditIncomeForm::~DWSubStockInEditIncomeForm()
+{
+    disconnect(date_, nullptr, this, nullptr);
+}
+
 }  // namespace orvane

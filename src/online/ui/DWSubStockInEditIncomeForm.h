@@ -21,6 +21,9 @@ public:
     // receiptId 0 opens a new receipt of the department.
     DWSubStockInEditIncomeForm(DataSource& dw, const SessionState& session, UiServices& ui,
                                qint64 departmentId, qint64 receiptId, QWidget* parent = nullptr);
+    // The date box commits its text when it loses the focus, also while the
+    // dialog is being destroyed: it must not reach the editor then.
+    ~DWSubStockInEditIncomeForm() override;
 
     DwSubStockInIncomeEditor& editor() { return editor_; }
 

@@ -85,4 +85,9 @@ DwSubStockInEditForm::DwSubStockInEditForm(DataSource& dw, const SessionState& s
     connect(close, &QPushButton::clicked, this, &EditorDialog::reject);
 }
 
+DwSubStockInEditForm::~DwSubStockInEditForm()
+{
+    disconnect(date_, nullptr, this, nullptr);
+}
+
 }  // namespace orvane

@@ -16,6 +16,9 @@ class DwSubStockInEditForm : public EditorDialog {
 public:
     DwSubStockInEditForm(DataSource& dw, const SessionState& session, UiServices& ui, qint64 stockoutId,
                          QWidget* parent = nullptr);
+    // The date box commits its text when it loses the focus, also while the
+    // dialog is being destroyed: it must not reach the editor then.
+    ~DwSubStockInEditForm() override;
 
     DwSubStockInEditor& editor() { return editor_; }
 

@@ -178,4 +178,9 @@ void DwSubStockOutEditForm::putEntry()
         grid_->reload();
 }
 
+DwSubStockOutEditForm::~DwSubStockOutEditForm()
+{
+    disconnect(date_, nullptr, this, nullptr);
+}
+
 }  // namespace orvane

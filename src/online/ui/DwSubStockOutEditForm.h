@@ -21,6 +21,9 @@ class DwSubStockOutEditForm : public EditorDialog {
 public:
     DwSubStockOutEditForm(DataSource& dw, const SessionState& session, UiServices& ui, qint64 departmentId,
                           QWidget* parent = nullptr);
+    // The date box commits its text when it loses the focus, also while the
+    // dialog is being destroyed: it must not reach the editor then.
+    ~DwSubStockOutEditForm() override;
 
     DwSubStockOutEditor& editor() { return editor_; }
     // Shows the editor's entry panel in the widgets.
