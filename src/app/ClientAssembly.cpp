@@ -6,6 +6,7 @@
 #include "core/ui/WindowRegistry.h"
 #include "online/ui/OnlineStockWindows.h"
 #include "online/ui/RequisitionWindows.h"
+#include "online/ui/SummaryWindows.h"
 #include "reports/ui/ReportWindows.h"
 
 namespace orvane {
@@ -15,6 +16,7 @@ void assembleClient(Workspace& workspace, WindowRegistry& windows)
     registerCoreWindows(windows);
     registerRequisitionWindows(windows);
     registerOnlineStockWindows(windows);
+    registerSummaryWindows(windows);
     registerReportWindows(windows);
     workspace.setOnline(std::make_unique<OnlineSessionLink>());
 }

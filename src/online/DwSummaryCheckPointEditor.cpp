@@ -60,9 +60,9 @@ void DwSummaryCheckPointEditor::save(const QString& staff)
     monthsummary::save(dw_, request(), summary_->lines(), lockFlag_, staff, computedAt_, isAdmin_);
 }
 
-void DwSummaryCheckPointEditor::remove()
+void DwSummaryCheckPointEditor::remove(const QString& staff)
 {
-    monthsummary::remove(dw_, request().code(), request().departmentId, isAdmin_);
+    monthsummary::remove(dw_, request().code(), request().departmentId, isAdmin_, staff);
 }
 
 void DwSummaryCheckPointEditor::setLocked(bool locked)

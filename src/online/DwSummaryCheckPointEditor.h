@@ -43,7 +43,7 @@ public:
     // "บันทึก": the lines as they are now.
     void save(const QString& staff);
     // "ลบ": the unit's summary of the month, lines and header.
-    void remove();
+    void remove(const QString& staff);
 
     // The "Lock" box: only holders of "ADMIN" may change it; a recomputed
     // summary is saved unlocked unless it is set.

@@ -7,6 +7,10 @@
 namespace orvane::monthsummary {
 
 const QString kLocked = QStringLiteral("Locked");
+const QString kComputed = QStringLiteral("COMPUTE");
+const QString kDeleted = QStringLiteral("DELETE");
+const QString kLockedAction = QStringLiteral("LOCK");
+const QString kUnlocked = QStringLiteral("UNLOCK");
 
 namespace {
 
@@ -14,14 +18,29 @@ namespace {
 // round trips few.
 constexpr std::size_t kRowsPerInsert = 400;
 
+// The header's `lock`, read for update inside the caller's transaction;
+// empty when there is no summary.
+QString lockForUpdate(DataSource& dw, const QString& code, qint64 departmentId)
+{
+    return dw.sqlString(QStringLiteral("select ifnull(`lock`,'N') from ds_substock_summary "
+                                       "where substock_summary_code=? and department_id=? for update"),
+                        {code, departmentId});
+}
+
 void refuseLocked(DataSource& dw, const QString& code, qint64 departmentId, bool mayChangeLocked)
 {
-    const QString flag = dw.sqlString(QStringLiteral("select `lock` from ds_substock_summary "
-                                                     "where substock_summary_code=? and department_id=? "
-                                                     "for update"),
-                                      {code, departmentId});
-    if (flag == QLatin1String("Y") && !mayChangeLocked)
+    if (lockForUpdate(dw, code, departmentId) == QLatin1String("Y") && !mayChangeLocked)
         throw UserError(kLocked);
+}
+
+void record(DataSource& dw, const QString& code, qint64 departmentId, const QString& action,
+            const QString& staff)
+{
+    dw.getDataSet(
+        QStringLiteral("insert into ds_substock_summary_log (ds_substock_summary_log_id, "
+                       "substock_summary_code, department_id, done_at, action, staff) "
+                       "values (?,?,?,now(),?,?)"),
+        {dw.serialNumber(QStringLiteral("ds_substock_summary_log_id")), code, departmentId, action, staff});
 }
 
 void deleteSummary(DataSource& dw, const QString& code, qint64 departmentId)
@@ -63,7 +82,7 @@ void insertLines(DataSource& dw, const MonthSummaryRequest& request, const std::
 
 QString lockFlag(DataSource& dw, const QString& code, qint64 departmentId)
 {
-    return dw.sqlString(QStringLiteral("select `lock` from ds_substock_summary "
+    return dw.sqlString(QStringLiteral("select ifnull(`lock`,'N') from ds_substock_summary "
                                        "where substock_summary_code=? and department_id=?"),
                         {code, departmentId});
 }
@@ -83,15 +102,31 @@ void save(DataSource& dw, const MonthSummaryRequest& request, const std::vector<
                    QStringLiteral("23:59:59"), lockFlag, staff});
     insertLines(dw, request, lines);
     recordSummaryComputed(dw, request.departmentId, code, computedAt);
+    record(dw, code, request.departmentId, kComputed, staff);
     tx.commit();
 }
 
-void remove(DataSource& dw, const QString& code, qint64 departmentId, bool mayChangeLocked)
+void remove(DataSource& dw, const QString& code, qint64 departmentId, bool mayChangeLocked,
+            const QString& staff)
 {
     Transaction tx(dw);
     refuseLocked(dw, code, departmentId, mayChangeLocked);
     deleteSummary(dw, code, departmentId);
+    record(dw, code, departmentId, kDeleted, staff);
     tx.commit();
+}
+
+bool setLock(DataSource& dw, const QString& code, qint64 departmentId, bool locked, const QString& staff)
+{
+    Transaction tx(dw);
+    if (lockForUpdate(dw, code, departmentId).isEmpty())
+        return false;
+    dw.getDataSet(QStringLiteral("update ds_substock_summary set `lock`=? "
+                                 "where substock_summary_code=? and department_id=?"),
+                  {locked ? QStringLiteral("Y") : QStringLiteral("N"), code, departmentId});
+    record(dw, code, departmentId, locked ? kLockedAction : kUnlocked, staff);
+    tx.commit();
+    return true;
 }
 
 }  // namespace orvane::monthsummary

@@ -33,7 +33,19 @@ void save(DataSource& dw, const MonthSummaryRequest& request, const std::vector<
 
 // Deletes the unit's summary of the month (lines and header); the same
 // refusal for a locked summary.
-void remove(DataSource& dw, const QString& code, qint64 departmentId, bool mayChangeLocked);
+void remove(DataSource& dw, const QString& code, qint64 departmentId, bool mayChangeLocked,
+            const QString& staff);
+
+// Locks or unlocks the unit's own summary of the month (no other unit's);
+// false when the month has no saved summary.
+bool setLock(DataSource& dw, const QString& code, qint64 departmentId, bool locked, const QString& staff);
+
+// Every save, deletion, lock and unlock is recorded in ds_substock_summary_log
+// with who and when (the server's clock): the actions' names there.
+extern const QString kComputed;      // "COMPUTE"
+extern const QString kDeleted;       // "DELETE"
+extern const QString kLockedAction;  // "LOCK"
+extern const QString kUnlocked;      // "UNLOCK"
 
 }  // namespace monthsummary
 

@@ -2,6 +2,8 @@
 
 #include "TestDatabase.h"
 
+#include <QtGlobal>
+
 #include <array>
 #include <cstdio>
 #include <random>

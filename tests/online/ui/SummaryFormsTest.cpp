@@ -1,0 +1,188 @@
+#include "../GeneratedMonth.h"
+#include "LocalDatabase.h"
+#include "ScriptedUi.h"
+#include "TestApp.h"
+#include "core/ui/GridModel.h"
+#include "core/ui/RecordSetGrid.h"
+#include "core/util/DeploymentSettings.h"
+#include "online/MonthSummaryWriter.h"
+#include "online/ui/DwSummaryCheckPointEditForm.h"
+#include "online/ui/DwSummaryCheckPointForm.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+using namespace orvane;
+
+namespace {
+
+testing::Environment* const kWidgets = testing::AddGlobalTestEnvironment(new test::WidgetEnvironment);
+
+QPushButton* button(QWidget& window, const QString& text)
+{
+    for (QPushButton* b : window.findChildren<QPushButton*>())
+        if (b->text() == text)
+            return b;
+    return nullptr;
+}
+
+class SummaryFormsTest : public ::testing::Test {
+protected:
+    SummaryFormsTest()
+    {
+        session.currentLoginName = QStringLiteral("pharm");
+        session.dwConnected = true;
+        session.dwDepartmentId = 7;
+        test::GeneratedMonth{.items = 25}.write(dw.database(), local.database());
+        dw.database().runSql(
+            "insert into stock_department (department_id,department_name,status_active,oldcode) "
+            "values (7,'รพ.สต.บ้านนา','Y','07788'),(8,'รพ.สต.ดอนแก้ว','Y','07789');"
+            "insert into ds_subdrugtype values ('01',7,'ยาเม็ด');"
+            "update ds_subproduct set sub_drugtype_code='01' where icode<'G00010';");
+        deployment = DeploymentSettings::load(folder.filePath(QStringLiteral("orvane-deploy.ini")));
+        deployment.setToolPasscode(QStringLiteral("4321"));
+    }
+
+    static MonthSummaryRequest february()
+    {
+        MonthSummaryRequest r;
+        r.departmentId = 7;
+        r.year = 2567;
+        r.month = 2;
+        return r;
+    }
+
+    DwSummaryCheckPointForm::Links links()
+    {
+        DwSummaryCheckPointForm::Links l;
+        l.dw = &dw.source();
+        l.local = &local.source();
+        l.session = &session;
+        l.ui = &ui;
+        l.deployment = &deployment;
+        l.isAdmin = true;
+        return l;
+    }
+
+    test::LocalDatabase dw{true};
+    test::LocalDatabase local{true};
+    SessionState session;
+    QTemporaryDir folder;
+    DeploymentSettings deployment;
+    test::ScriptedUi ui;
+};
+
+}  // namespace
+
+TEST_F(SummaryFormsTest, monthWindowComputesSavesAndClosesOrStaysForMaintenance)
+{
+    {
+        DwSummaryCheckPointEditForm form(dw.source(), local.source(), ui, session.currentLoginName, false,
+                                         february(), QStringLiteral("25670229"));
+        form.recalculateAndSave();
+        EXPECT_EQ(QDialog::Accepted, form.result());
+    }
+    const qint64 saved = dw.source().sqlInteger(
+        "select count(*) from ds_substock_summary_detail where substock_summary_code='25670229' and "
+        "department_id=7");
+    EXPECT_GT(saved, 25);
+
+    DwSummaryCheckPointEditForm form(dw.source(), local.source(), ui, session.currentLoginName, true,
+                                     february(), {});
+    form.showMaintenance();
+    form.recalculateAndSave();
+    EXPECT_NE(QDialog::Accepted, form.result());
+    button(form, QStringLiteral("ยกมา"))->click();
+    const auto grids = form.findChildren<RecordSetGrid*>();
+    ASSERT_EQ(2, grids.size());
+    EXPECT_EQ(saved, grids[0]->model()->rowCount());
+    form.findChild<QCheckBox*>()->setChecked(true);
+    button(form, QStringLiteral("บันทึก"))->click();
+    EXPECT_EQ("Y", monthsummary::lockFlag(dw.source(), "25670229", 7));
+    test::keepPicture(form, QStringLiteral("DwSummaryCheckPointEditForm.png"));
+    EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join(u'\n').toStdString();
+}
+
+TEST_F(SummaryFormsTest, browserShowsTheFiscalYearComputesLocksAndKeepsWhoDidIt)
+{
+    DwSummaryCheckPointForm form(links());
+    DwSummaryCheckPoint& browser = form.browser();
+    form.showYear(2567);
+    RecordSet& months = browser.months();
+    ASSERT_EQ(12, months.rowCount());
+    EXPECT_EQ("25661031", browser.codeOf(0));  // October of fiscal year 2567 is 2566's
+    EXPECT_EQ("25670229", browser.codeOf(4));
+    EXPECT_EQ("25670930", browser.codeOf(11));
+
+    // February from its placeholder, through the month window (which closes by itself).
+    form.selectMonth(4);
+    form.compute({}, false);
+    ASSERT_TRUE(ui.messages.isEmpty()) << ui.messages.join(u'\n').toStdString();
+    EXPECT_EQ(4, form.currentMonth());
+    EXPECT_EQ("Y", months.valueAt(4, months.requireField(u"saved")).toString());
+    EXPECT_GT(browser.perLot().rowCount(), 25);
+    EXPECT_EQ(dw.source().sqlInteger("select count(distinct icode) from ds_substock_summary_detail "
+                                     "where substock_summary_code='25670229' and department_id=7"),
+              browser.perItem().rowCount());
+
+    browser.setGroup(QStringLiteral("ยาเม็ด"));
+    browser.showLines(4);
+    EXPECT_EQ(9, browser.perItem().rowCount());
+    browser.setGroup(DwSummaryCheckPoint::kAll);
+    browser.setOnlyEmpty(true);
+    browser.showLines(4);
+    for (int r = 0; r < browser.perLot().rowCount(); ++r)
+        EXPECT_LE(browser.perLot().valueAt(r, browser.perLot().requireField(u"balance")).toInt(), 0);
+    browser.setOnlyEmpty(false);
+    browser.showLines(4);
+
+    browser.setLocked(4, true);
+    EXPECT_EQ("Y", monthsummary::lockFlag(dw.source(), "25670229", 7));
+    browser.showHistory(4, QStringLiteral("G00005"), 1, 0);
+    ASSERT_EQ(2, browser.actions().rowCount());
+    EXPECT_EQ("LOCK", browser.actions().valueAt(0, 1).toString());
+    EXPECT_EQ("COMPUTE", browser.actions().valueAt(1, 1).toString());
+    EXPECT_EQ("pharm", browser.actions().valueAt(0, 2).toString());
+    EXPECT_EQ("H00005", browser.hisCode());  // dispensing read by the paired HIS code
+    EXPECT_GT(browser.patients().rowCount(), 0);
+    EXPECT_EQ(2, browser.movement().rowCount());  // January and February
+    test::keepPicture(form, QStringLiteral("DwSummaryCheckPointForm.png"));
+
+    // Another unit's month is not this unit's to unlock.
+    ui.inputAnswers.push_back(QStringLiteral("4321"));
+    ASSERT_TRUE(browser.showAllDepartments(deployment));
+    browser.chooseDepartment(QStringLiteral("รพ.สต.ดอนแก้ว"));
+    browser.showMonths(2567);
+    browser.setLocked(4, false);
+    EXPECT_EQ(QStringList{DwSummaryCheckPoint::kOwnDepartmentOnly}, ui.messages);
+    EXPECT_EQ("Y", monthsummary::lockFlag(dw.source(), "25670229", 7));
+
+    // Printing stages the shown lines for this computer.
+    browser.chooseDepartment(QStringLiteral("รพ.สต.บ้านนา"));
+    browser.showMonths(2567);
+    browser.showLines(4);
+    ASSERT_TRUE(
+        browser.stagePrint(QStringLiteral("PC01"), DwSummaryCheckPoint::kAll, QStringLiteral("รพ.สต.บ้านนา")));
+    EXPECT_EQ(
+        browser.perLot().rowCount(),
+        dw.source().sqlInteger("select count(*) from tempreport where reportname='DS_ORVANE_SUMMARY_REPORT' "
+                               "and id='PC01' and name8 like '% Lot No:%'"));
+}
+
+TEST_F(SummaryFormsTest, aLockedMonthIsNotRecomputedWithoutAdmin)
+{
+    DwSummaryCheckPointForm::Links l = links();
+    l.isAdmin = false;
+    DwSummaryCheckPointForm form(l);
+    form.browser().showMonths(2567);
+    dw.database().runSql(
+        "insert into ds_substock_summary (substock_summary_code,department_id,peroid_year,"
+        "peroid_month,date_summary,`lock`) values ('25670229',7,'2567','02','2024-02-29','Y')");
+    form.browser().showMonths(2567);
+    EXPECT_FALSE(form.browser().computation(4).has_value());
+    EXPECT_FALSE(form.browser().remove(4));
+    EXPECT_EQ((QStringList{"Locked", "Locked"}), ui.messages);
+}
