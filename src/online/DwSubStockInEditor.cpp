@@ -1,6 +1,7 @@
 #include "online/DwSubStockInEditor.h"
 
 #include "core/data/CopyRecordFields.h"
+#include "core/util/DocumentDate.h"
 #include "core/util/UserError.h"
 #include "online/ItemDisplayName.h"
 #include "online/OnlineReceiptPosting.h"
@@ -36,6 +37,7 @@ DwSubStockInEditor::DwSubStockInEditor(DataSource& dw, const SessionState& sessi
 void DwSubStockInEditor::open(qint64 stockoutId, const QDateTime& now)
 {
     stockoutId_ = stockoutId;
+    today_ = now.date();
     checkCount_ = 0;
     unpaired_ = 0;
     departments_ = dw_.getDataSet(
@@ -142,6 +144,8 @@ bool DwSubStockInEditor::confirm()
         ++checkCount_;
         return false;
     }
+    if (!DocumentDate::confirm(header_.value(u"ds_substockin_date").toDate(), ui_, today_))
+        return false;
     if (isNew()) {
         writeNew();
     } else {

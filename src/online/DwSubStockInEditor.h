@@ -46,7 +46,9 @@ public:
 
     void setReceiptDate(const QDateTime& when);
 
-    // "ยืนยันรับของ": the checks in order, the two-press confirmation, then
+    // "ยืนยันรับของ": the checks in order, the two-press confirmation, a date
+    // more than a year from the day the editor opened only when the user
+    // confirms it (DocumentDate), then
     // the save (a new receipt with its card lines; an existing one re-saves
     // its date only). True when written (the window closes).
     bool confirm();
@@ -68,6 +70,7 @@ private:
     QString issueNumber_;
     int unpaired_ = 0;
     int checkCount_ = 0;
+    QDate today_;
 };
 
 }  // namespace orvane

@@ -1,5 +1,6 @@
 #include "online/DwSubStockInIncomeEditor.h"
 
+#include "core/util/DocumentDate.h"
 #include "online/OnlineReceiptPosting.h"
 #include "online/ProvisionalLineId.h"
 #include "stock/QuantityRule.h"
@@ -37,6 +38,7 @@ QString DwSubStockInIncomeEditor::defaultReference(const QDateTime& now)
 void DwSubStockInIncomeEditor::open(qint64 departmentId, qint64 receiptId, const QDateTime& now)
 {
     departmentId_ = departmentId;
+    today_ = now.date();
     openedId_ = receiptId;
     checkCount_ = 0;
     types_ =
@@ -169,6 +171,8 @@ bool DwSubStockInIncomeEditor::save()
         ++checkCount_;
         return false;
     }
+    if (!DocumentDate::confirm(header_.value(u"ds_substockin_date").toDate(), ui_, today_))
+        return false;
     if (isNew()) {
         writeNew();
         return true;

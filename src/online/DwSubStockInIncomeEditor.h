@@ -55,8 +55,9 @@ public:
     // Fills the current line from the picker's item.
     void pickItem(const PickedItem& item);
 
-    // "บันทึก": the checks, the two-press confirmation, the save; true when
-    // written (the window closes).
+    // "บันทึก": the checks, the two-press confirmation, a date more than a
+    // year from the day the editor opened only when the user confirms it
+    // (DocumentDate), the save; true when written (the window closes).
     bool save();
 
 private:
@@ -74,6 +75,7 @@ private:
     qint64 departmentId_ = 0;
     qint64 openedId_ = 0;
     int checkCount_ = 0;
+    QDate today_;
 };
 
 }  // namespace orvane

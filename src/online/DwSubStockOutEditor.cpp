@@ -1,5 +1,6 @@
 #include "online/DwSubStockOutEditor.h"
 
+#include "core/util/DocumentDate.h"
 #include "core/util/ThaiCalendar.h"
 #include "online/ItemDisplayName.h"
 #include "online/SummaryLotLimit.h"
@@ -35,6 +36,7 @@ DwSubStockOutEditor::DwSubStockOutEditor(DataSource& dw, const SessionState& ses
 void DwSubStockOutEditor::open(qint64 departmentId, const QDateTime& now)
 {
     departmentId_ = departmentId;
+    today_ = now.date();
     issueId_ = 0;
     checkCount_ = 0;
     runningLineId_ = 0;
@@ -185,6 +187,8 @@ bool DwSubStockOutEditor::save()
         ++checkCount_;
         return false;
     }
+    if (!DocumentDate::confirm(header_.value(u"ds_substockout_date").toDate(), ui_, today_))
+        return false;
     write();
     return true;
 }

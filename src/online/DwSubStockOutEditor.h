@@ -74,8 +74,9 @@ public:
     // Clicking a line puts it back into the entry panel.
     void selectLine(int row);
 
-    // "บันทึกรายการ": the checks, the two-press confirmation, the save; true
-    // when written (the window closes).
+    // "บันทึกรายการ": the checks, the two-press confirmation, a date more than
+    // a year from the day the editor opened only when the user confirms it
+    // (DocumentDate), the save; true when written (the window closes).
     bool save();
     qint64 issueId() const { return issueId_; }
 
@@ -95,6 +96,7 @@ private:
     qint64 runningLineId_ = 0;
     qint64 issueId_ = 0;
     int checkCount_ = 0;
+    QDate today_;
 };
 
 }  // namespace orvane

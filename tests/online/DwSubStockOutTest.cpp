@@ -146,6 +146,13 @@ TEST_F(DwSubStockOutTest, issueIsEnteredLotByLotAndWritesItsCardLinesWithTheDocu
 
     EXPECT_FALSE(editor.save());
     EXPECT_EQ(DwSubStockOutEditor::kCheckAgain, ui.messages.last());
+    // A date two years off is a slip unless the user says otherwise.
+    editor.header().edit();
+    editor.header().setValue(u"ds_substockout_date", kNow.addYears(2));
+    ui.confirmAnswers = {false};
+    EXPECT_FALSE(editor.save());
+    editor.header().edit();
+    editor.header().setValue(u"ds_substockout_date", kNow);
     ASSERT_TRUE(editor.save());
 
     const RecordSet header = db.source().getDataSet("select * from ds_substockout");
