@@ -4,6 +4,8 @@
 #include "demodata/DemoCatalog.h"
 
 #include "core/util/ThaiCalendar.h"
+#include "online/DwSummaryCheckPointEditor.h"
+#include "online/MonthSummaryWriter.h"
 #include "stock/StockCardPosting.h"
 
 #include <QUuid>
@@ -350,88 +352,6 @@ void DemoData::issueToUnit(DataSource& dw, int departmentId, const QDate& date, 
     unitCard.save();
 }
 
-void DemoData::summarise(DataSource& dw, int departmentId, const QDate& month)
-{
-    const int year = buddhistYear(month.year());
-    const QString code = summaryCode(year, month.month());
-    const QString budget = QString::number(fiscalYear(year, month.month()));
-    const MonthWindow window = MonthWindow::ofDate(month);
-    dw.getDataSet(
-        "insert into ds_substock_summary (substock_summary_code, department_id, budget_year, peroid_year, "
-        "peroid_month, date_summary, time_summary, `lock`, staff) values (?, ?, ?, ?, ?, ?, \"23:59:59\", "
-        "\"Y\", ?)",
-        {code, departmentId, budget, QString::number(year), monthText(month.month()),
-         window.end.date().addDays(-1), "somsri"});
-
-    std::map<QString, int> dispensed;
-    for (const Dispensing& d : dispensing_)
-        if (window.contains(d.at))
-            dispensed[d.icode] += d.qty;
-
-    BulkInsert detail(dw, "ds_substock_summary_detail",
-                      {"substock_summary_code",
-                       "department_id",
-                       "icode",
-                       "ds_substockin_detail_id",
-                       "budget_year",
-                       "name",
-                       "lot_no",
-                       "expire_date",
-                       "income",
-                       "income_price",
-                       "qty_in",
-                       "in_price",
-                       "qty_out",
-                       "out_price",
-                       "hosxp_out",
-                       "hosxp_price",
-                       "hosxp_over",
-                       "balance",
-                       "balance_price",
-                       "unit_balance_price_avg"});
-    std::vector<UnitLot>& lots = unitLots_[departmentId];
-    std::stable_sort(lots.begin(), lots.end(), [](const UnitLot& a, const UnitLot& b) {
-        return a.icode != b.icode ? a.icode < b.icode : a.received < b.received;
-    });
-    for (std::size_t i = 0; i < lots.size(); ++i) {
-        const UnitLot& lot = lots[i];
-        if (lot.received >= window.end.date())
-            continue;
-        const QString key = QString::number(lot.substockinDetailId);
-        const int income = carried_[key];
-        const int qtyIn = window.contains(QDateTime(lot.received, QTime(9, 0))) ? lot.qty : 0;
-        int& need = dispensed[lot.icode];
-        const int out = std::min(need, income + qtyIn);
-        need -= out;
-        const bool lastLotOfItem = i + 1 == lots.size() || lots[i + 1].icode != lot.icode;
-        const int over = lastLotOfItem ? need : 0;
-        const int balance = income + qtyIn - out;
-        carried_[key] = balance;
-        const auto item = std::find_if(items_.begin(), items_.end(),
-                                       [&](const ItemRow& r) { return r.icode == lot.icode; });
-        detail.add({code,
-                    departmentId,
-                    lot.icode,
-                    lot.substockinDetailId,
-                    budget,
-                    displayName(*item),
-                    lot.lotNo,
-                    lot.expire,
-                    income,
-                    income * lot.inPrice,
-                    qtyIn,
-                    qtyIn * lot.inPrice,
-                    0,
-                    0.0,
-                    out,
-                    out * lot.inPrice,
-                    over,
-                    balance,
-                    balance * lot.inPrice,
-                    lot.inPrice});
-    }
-}
-
 void DemoData::fillUnitSetup(DataSource& dw, int departmentId)
 {
     // The unit's receivers and a source of other receipts.
@@ -522,13 +442,40 @@ void DemoData::fillHospital(DataSource& dw)
             issueToUnit(dw, unit.departmentId, dayOf(month, 8, options_.today), !current, round++);
         }
         if (month < thisMonth.addMonths(-1) || (month < thisMonth && options_.today.day() > 5))
-            summarise(dw, catalog::kUnits[0].departmentId, month);
+            closedMonths_.push_back(month);
     }
-    // The unit has issued to its service points since its latest summary.
+    fillUnitSetup(dw, catalog::kUnits[0].departmentId);
+}
+
+void DemoData::closeMonths(DataSource& dw, DataSource& his)
+{
+    const QDate thisMonth = firstOfMonth(options_.today);
     const int unit = catalog::kUnits[0].departmentId;
-    fillUnitSetup(dw, unit);
+    std::vector<UnitLot>& lots = unitLots_[unit];
+    std::stable_sort(lots.begin(), lots.end(), [](const UnitLot& a, const UnitLot& b) {
+        return a.icode != b.icode ? a.icode < b.icode : a.received < b.received;
+    });
+    // The unit closes its months with the summary's own computation, oldest
+    // first, and its administrator locks each but the latest.
+    SummaryProgress quiet;
+    for (const QDate& month : closedMonths_) {
+        MonthSummaryRequest request;
+        request.departmentId = unit;
+        request.year = buddhistYear(month.year());
+        request.month = month.month();
+        DwSummaryCheckPointEditor editor(dw, his, quiet, true);
+        editor.open(request);
+        editor.recalculateAndSave(QStringLiteral("somsri"));
+        for (const SummaryLine& line : editor.summary().lines())
+            carried_[QString::number(line.lotId)] = line.balance.value_or(0);
+    }
+    for (std::size_t i = 0; i + 1 < closedMonths_.size(); ++i)
+        monthsummary::setLock(dw,
+                              summaryCode(buddhistYear(closedMonths_[i].year()), closedMonths_[i].month()),
+                              unit, true, kStaff);
+    // The unit has issued to its service points since its latest summary.
     issueToServicePoint(dw, unit, dayOf(thisMonth, 2, options_.today), QStringLiteral("02"), 0);
-    issueToServicePoint(dw, unit, options_.today, QStringLiteral("03"), unitLots_[unit].size() / 2);
+    issueToServicePoint(dw, unit, options_.today, QStringLiteral("03"), lots.size() / 2);
 }
 
 void DemoData::fillUnit(DataSource& his)

@@ -31,6 +31,11 @@ public:
 
     void fillHospital(DataSource& dw);
     void fillUnit(DataSource& his);
+    // After both: closes the first unit's past months with the period
+    // summary's own computation over the hospital's documents and the unit's
+    // dispensing, locks all but the latest, and issues to the unit's service
+    // points since it.
+    void closeMonths(DataSource& dw, DataSource& his);
     void fillPortal(DataSource& portal);
 
     struct ItemRow {
@@ -70,7 +75,6 @@ private:
     void fillReference(DataSource& dw);
     void receiveIntoMainStore(DataSource& dw, const QDate& date, int round);
     void issueToUnit(DataSource& dw, int departmentId, const QDate& date, bool received, int round);
-    void summarise(DataSource& dw, int departmentId, const QDate& month);
     void fillUnitSetup(DataSource& dw, int departmentId);
     void issueToServicePoint(DataSource& dw, int departmentId, const QDate& date, const QString& receiver,
                              std::size_t firstLot);
@@ -81,7 +85,8 @@ private:
     std::vector<QString> hns_;
     std::vector<Lot> lots_;
     std::map<int, std::vector<UnitLot>> unitLots_;
-    std::map<QString, int> carried_;  // unit lot key -> balance of the last summary
+    std::map<QString, int> carried_;  // unit receipt line -> balance of the last summary
+    std::vector<QDate> closedMonths_;
     int months_;
 };
 

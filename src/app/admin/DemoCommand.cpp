@@ -21,15 +21,23 @@ QString environment(const char* name)
     return QString::fromUtf8(value);
 }
 
+// A session on one database of the server.
+struct DatabaseSource {
+    DatabaseSource(const MysqlParams& server, const std::string& database)
+    {
+        MysqlParams params = server;
+        params.database = QString::fromStdString(database);
+        session.open(params);
+    }
+    MysqlSession session;
+    LocalSource source{session};
+};
+
 void fill(const MysqlParams& server, const std::string& database,
           const std::function<void(DataSource&)>& step)
 {
-    MysqlParams params = server;
-    params.database = QString::fromStdString(database);
-    MysqlSession session;
-    session.open(params);
-    LocalSource source(session);
-    step(source);
+    DatabaseSource db(server, database);
+    step(db.source);
 }
 
 }  // namespace
@@ -57,6 +65,11 @@ int runDemoData(const Args& input)
 
     fill(server, hospital, [&](DataSource& dw) { demo.fillHospital(dw); });
     fill(server, unit, [&](DataSource& his) { demo.fillUnit(his); });
+    {
+        DatabaseSource dw(server, hospital);
+        DatabaseSource his(server, unit);
+        demo.closeMonths(dw.source, his.source);
+    }
     if (!portal.empty()) {
         options.netPassword = environment("ORVANE_DEMO_NET_PASSWORD");
         demo::DemoData withPassword(options);
