@@ -370,6 +370,42 @@ void DemoData::fillUnitSetup(DataSource& dw, int departmentId)
         pairs.add({items_[i].icode, departmentId, items_[i].icode, "Y"});
 }
 
+// A receipt of goods from the district health office (type "02"), with its
+// card line.
+void DemoData::receiveFromElsewhere(DataSource& dw, int departmentId, const QDate& date)
+{
+    const ItemRow& item = items_[1];
+    const qint64 receiptId = dw.serialNumber("ds_substockin_id");
+    const qint64 lineId = dw.serialNumber("ds_substockin_detail_id");
+    const QDateTime when = at(date, 11);
+    const QString lotNo = QStringLiteral("SSO") + date.toString(QStringLiteral("yyMM"));
+    dw.getDataSet(
+        "insert into ds_substockin (ds_substockin_id, ds_doc_no, department_id, ds_substockin_date, "
+        "input_date, ds_substockin_type_code, ds_substockin_from_code, staff) "
+        "values (?, ?, ?, ?, ?, \"02\", \"01\", ?)",
+        {receiptId,
+         when.toString("yyyyMMdd-hhmmss") + when.toString("mm") + QString::number(when.time().minute()),
+         departmentId, when, when, "somsri"});
+    dw.getDataSet(
+        "insert into ds_substockin_detail (ds_substockin_detail_id, ds_substockin_id, icode, drug_name, "
+        "qty_in, qty_free, in_price, sum_price, expire_date, lot_no) values (?, ?, ?, ?, 50, 0, ?, ?, ?, ?)",
+        {lineId, receiptId, item.icode, displayName(item), item.cost, item.cost * 50, date.addYears(1),
+         lotNo});
+    StockCardPosting card(dw, CardBook::onlineSubStock());
+    CardMovement m;
+    m.kind = CardMovement::Kind::Receipt;
+    m.store = departmentId;
+    m.icode = item.icode;
+    m.lotNo = lotNo;
+    m.documentLineId = lineId;
+    m.subReceiptLineId = lineId;
+    m.qty = 50;
+    m.when = when;
+    m.staff = QStringLiteral("somsri");
+    card.add(m);
+    card.save();
+}
+
 // An issue of the unit to one of its receivers from lots of its latest
 // summary (two items, from `firstLot` on), with its card lines.
 void DemoData::issueToServicePoint(DataSource& dw, int departmentId, const QDate& date,
@@ -473,7 +509,9 @@ void DemoData::closeMonths(DataSource& dw, DataSource& his)
         monthsummary::setLock(dw,
                               summaryCode(buddhistYear(closedMonths_[i].year()), closedMonths_[i].month()),
                               unit, true, kStaff);
-    // The unit has issued to its service points since its latest summary.
+    // Since its latest summary the unit has received goods from elsewhere
+    // and issued to its service points.
+    receiveFromElsewhere(dw, unit, dayOf(thisMonth, 3, options_.today));
     issueToServicePoint(dw, unit, dayOf(thisMonth, 2, options_.today), QStringLiteral("02"), 0);
     issueToServicePoint(dw, unit, options_.today, QStringLiteral("03"), lots.size() / 2);
 }

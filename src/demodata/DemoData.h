@@ -76,6 +76,7 @@ private:
     void receiveIntoMainStore(DataSource& dw, const QDate& date, int round);
     void issueToUnit(DataSource& dw, int departmentId, const QDate& date, bool received, int round);
     void fillUnitSetup(DataSource& dw, int departmentId);
+    void receiveFromElsewhere(DataSource& dw, int departmentId, const QDate& date);
     void issueToServicePoint(DataSource& dw, int departmentId, const QDate& date, const QString& receiver,
                              std::size_t firstLot);
 
