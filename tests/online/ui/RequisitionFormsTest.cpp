@@ -1,6 +1,7 @@
 #include "LocalDatabase.h"
 #include "ScriptedUi.h"
 #include "TestApp.h"
+#include "core/scripthost/ScriptRunner.h"
 #include "core/ui/GridModel.h"
 #include "core/ui/RecordSetGrid.h"
 #include "online/ui/DWProductSubStockConfigForm.h"
@@ -8,6 +9,8 @@
 #include "online/ui/DwPrListForm.h"
 #include "online/ui/DwProductMainSelectForm.h"
 #include "online/ui/dwSubProductConfigEditForm.h"
+#include "reports/StoredReport.h"
+#include "reports/StoredReportFile.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +22,9 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTableView>
+#include <QTimer>
+
+#include <algorithm>
 
 using namespace orvane;
 
@@ -168,4 +174,37 @@ TEST_F(RequisitionFormsTest, closingAnEditorWithTypedWorkAsksFirst)
     button(untouched, QStringLiteral("ปิด"))->click();
     EXPECT_FALSE(untouched.isVisible());
     EXPECT_EQ(ui.questions.size(), 2);
+}
+
+TEST_F(RequisitionFormsTest, printingARequisitionRunsTheReportsProgramOnTheRunsScriptHost)
+{
+    // The report's program leaves a global: it shows which host ran it.
+    const std::vector<reports::StoredReport> starters = reports::StoredReportFile::readFolder(
+        QString::fromStdString((test::sourceDir() / "schema/reports").string()));
+    const auto requisition =
+        std::find_if(starters.begin(), starters.end(),
+                     [](const reports::StoredReport& r) { return r.name == DwPrList::kReportName; });
+    ASSERT_NE(requisition, starters.end());
+    reports::StoredReport report = *requisition;
+    report.script = QStringLiteral("program main;\nbegin\n  SetGlobalValue('printed', 'yes');\nend.");
+    report.save(dw.source());
+    dw.database().runSql(
+        "insert into ds_subrequisition (ds_subrequisition_id,ds_doc_no,ds_subrequisition_date,warehouse_id,"
+        "department_id) values (7,'2567-0007',curdate(),1,12);");
+    ScriptRunner host(local.source(), ui);
+    DwPrListForm::Links links;
+    links.dw = &dw.source();
+    links.local = &local.source();
+    links.session = &session;
+    links.ui = &ui;
+    links.scriptHost = &host;
+    links.departmentLabel = QStringLiteral("12:รพ.สต.บ้านนา");
+    DwPrListForm list(links);
+    list.findChild<RecordSetGrid*>(QStringLiteral("requisitions"))->setCurrentRow(0);
+    QTimer::singleShot(0, &list, [] {
+        if (QWidget* preview = QApplication::activeModalWidget())
+            preview->close();
+    });
+    button(list, QStringLiteral("พิมพ์"))->click();
+    EXPECT_EQ(host.state().global(QStringLiteral("printed")), QStringLiteral("yes"));
 }
