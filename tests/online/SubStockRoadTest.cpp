@@ -122,7 +122,9 @@ TEST(SubStockRoad, requisitionAcceptedIssuedReceivedSummarisedAndIssuedAtTheUnit
     ASSERT_TRUE(issues.canAdd());
     DwSubStockOutEditor issue(dw, session, ui);
     issue.open(issues.departmentId(), QDateTime(QDate(2024, 4, 2), QTime(10, 0)));
-    issue.chooseReceiver(QStringLiteral("ห้องตรวจโรค"));
+    // Goods going back to the hospital's store: the receiver every unit shares.
+    ASSERT_TRUE(issue.chooseReceiver(DwSubStockOutEditor::kReturnToStore));
+    issue.chooseWarehouse(QStringLiteral("คลังยา รพ."));
     ASSERT_TRUE(issue.canPick());
     DwSelectProductInSubStock picker(dw);
     RecordSet& lots = picker.search(12, {}, false);
@@ -151,6 +153,8 @@ TEST(SubStockRoad, requisitionAcceptedIssuedReceivedSummarisedAndIssuedAtTheUnit
     const QString text = reports::test::pdfText(pdf);
     EXPECT_TRUE(text.contains(issue.header().value(u"ds_doc_no").toString())) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Paracetamol"))) << text.toStdString();
+    // The receiver every unit shares is named (the text extraction drops some tone marks).
+    EXPECT_TRUE(text.contains(QStringLiteral("คืนคลังใหญ"))) << text.toStdString();
 }
 
 }  // namespace
