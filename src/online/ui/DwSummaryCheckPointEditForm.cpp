@@ -139,6 +139,7 @@ void DwSummaryCheckPointEditForm::recalculateAndSave()
     showLines();
     progress_->setRange(0, 1);
     progress_->setValue(1);
+    progress_->setFormat(QStringLiteral("เสร็จ"));
     if (!keepOpen_)
         accept();
 }

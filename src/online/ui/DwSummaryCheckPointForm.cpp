@@ -134,6 +134,8 @@ DwSummaryCheckPointForm::DwSummaryCheckPointForm(Links links, QWidget* parent)
     vertical->addWidget(buildHistoryTabs());
     rightLayout->addWidget(vertical, 1);
     split->setStretchFactor(1, 4);
+    split->setSizes({390, 890});
+    vertical->setSizes({420, 300});
     layout->addWidget(split, 1);
 
     auto* bottom = new QHBoxLayout;
@@ -202,6 +204,7 @@ DwSummaryCheckPointForm::DwSummaryCheckPointForm(Links links, QWidget* parent)
     connect(print, &QPushButton::clicked, this, guarded(ui, [this] { printLines(); }));
     connect(computeButton, &QPushButton::clicked, this, guarded(ui, [this] { compute({}, false); }));
     connect(close, &QPushButton::clicked, this, [this] { window()->close(); });
+    resize(1280, 720);
 }
 
 QWidget* DwSummaryCheckPointForm::buildSummaryTabs()

@@ -1,4 +1,5 @@
 #include "../GeneratedMonth.h"
+#include "AdminProcess.h"
 #include "LocalDatabase.h"
 #include "ScriptedUi.h"
 #include "TestApp.h"
@@ -102,7 +103,6 @@ TEST_F(SummaryFormsTest, monthWindowComputesSavesAndClosesOrStaysForMaintenance)
     form.findChild<QCheckBox*>()->setChecked(true);
     button(form, QStringLiteral("บันทึก"))->click();
     EXPECT_EQ("Y", monthsummary::lockFlag(dw.source(), "25670229", 7));
-    test::keepPicture(form, QStringLiteral("DwSummaryCheckPointEditForm.png"));
     EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join(u'\n').toStdString();
 }
 
@@ -149,7 +149,6 @@ TEST_F(SummaryFormsTest, browserShowsTheFiscalYearComputesLocksAndKeepsWhoDidIt)
     EXPECT_EQ("H00005", browser.hisCode());  // dispensing read by the paired HIS code
     EXPECT_GT(browser.patients().rowCount(), 0);
     EXPECT_EQ(2, browser.movement().rowCount());  // January and February
-    test::keepPicture(form, QStringLiteral("DwSummaryCheckPointForm.png"));
 
     // Another unit's month is not this unit's to unlock.
     ui.inputAnswers.push_back(QStringLiteral("4321"));
@@ -185,4 +184,60 @@ TEST_F(SummaryFormsTest, aLockedMonthIsNotRecomputedWithoutAdmin)
     EXPECT_FALSE(form.browser().computation(4).has_value());
     EXPECT_FALSE(form.browser().remove(4));
     EXPECT_EQ((QStringList{"Locked", "Locked"}), ui.messages);
+}
+
+// The two windows on the demo's data: its closed months and their lines.
+TEST(SummaryFormsOnDemoTest, browserAndMonthWindowShowTheDemoMonths)
+{
+    test::LocalDatabase hospital(true);
+    test::LocalDatabase unit(true);
+    test::AdminProcess admin(hospital.params());
+    admin.environment().insert(QStringLiteral("ORVANE_DEMO_PASSWORD"), QStringLiteral("demo"));
+    const auto done =
+        admin.run({"demo-data", "--hospital", QString::fromStdString(hospital.database().name()), "--unit",
+                   QString::fromStdString(unit.database().name())});
+    ASSERT_EQ(0, done.exitCode) << done.err.toStdString();
+    RecordSet latest = hospital.source().getDataSet(
+        "select department_id, peroid_year, peroid_month from ds_substock_summary "
+        "order by peroid_year desc, peroid_month desc limit 1");
+    ASSERT_EQ(1, latest.rowCount());
+
+    SessionState session;
+    session.currentLoginName = QStringLiteral("admin");
+    session.dwDepartmentId = int(latest.valueAt(0, 0).toLongLong());
+    test::ScriptedUi ui;
+    QTemporaryDir folder;
+    const DeploymentSettings deployment = DeploymentSettings::load(folder.filePath("orvane-deploy.ini"));
+    DwSummaryCheckPointForm::Links links;
+    links.dw = &hospital.source();
+    links.local = &unit.source();
+    links.session = &session;
+    links.ui = &ui;
+    links.deployment = &deployment;
+    links.isAdmin = true;
+    DwSummaryCheckPointForm form(links);
+    MonthSummaryRequest request;
+    request.departmentId = session.dwDepartmentId;
+    request.year = latest.valueAt(0, 1).toInt();
+    request.month = latest.valueAt(0, 2).toInt();
+    form.showYear(fiscalYear(request.year, request.month));
+    int row = 0;
+    while (row < 12 && form.browser().codeOf(row) != request.code())
+        ++row;
+    ASSERT_LT(row, 12);
+    form.selectMonth(row);
+    ASSERT_GT(form.browser().perItem().rowCount(), 5);
+    auto* perItem = form.findChildren<RecordSetGrid*>().at(1);
+    perItem->setCurrentRow(2);
+    EXPECT_GT(form.browser().movement().rowCount(), 1);
+    EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join(u'\n').toStdString();
+    test::keepPicture(form, QStringLiteral("DwSummaryCheckPointForm.png"));
+
+    DwSummaryCheckPointEditForm month(hospital.source(), unit.source(), ui, session.currentLoginName, true,
+                                      request, request.code());
+    month.showMaintenance();
+    month.recalculateAndSave();
+    month.resize(1280, 720);
+    test::keepPicture(month, QStringLiteral("DwSummaryCheckPointEditForm.png"));
+    EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join(u'\n').toStdString();
 }
