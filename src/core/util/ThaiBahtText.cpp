@@ -1,5 +1,7 @@
 #include "core/util/ThaiBahtText.h"
 
+#include "core/util/NumberFormat.h"
+
 #include <array>
 #include <cmath>
 
@@ -90,9 +92,12 @@ const char* columnWord(const DigitWords& words, Column column)
 
 class Field {
 public:
+    // Rounded on the decimal form, as the ",0.00" format rounds, so that the
+    // words and the digits of one amount agree (2.675 -> 2.68).
     explicit Field(double amount)
     {
-        QString text = QString::number(amount, 'f', 2);
+        const DecimalDigits d = roundedDigits(amount, 2);
+        const QString text = d.whole + QLatin1Char('.') + d.fraction;
         text_ = text.size() >= kWidth ? text.right(kWidth) : QString(kWidth - text.size(), u' ') + text;
     }
 

@@ -1,5 +1,7 @@
 #include "core/util/ThaiBahtText.h"
 
+#include "core/util/NumberFormat.h"
+
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -67,4 +69,27 @@ TEST(ThaiBahtText, valueThatIsNotFiniteGivesEmptyText)
 {
     EXPECT_EQ(QString(), ThaiBahtText(std::numeric_limits<double>::infinity()));
     EXPECT_EQ(QString(), ThaiBahtText(std::numeric_limits<double>::quiet_NaN()));
+}
+
+// A document prints an amount both ways; binary halves such as 2.675
+// (2.67499999...) must round the same in the words as in the digits.
+TEST(ThaiBahtText, roundsLikeTheMoneyFormatOnDecimalHalves)
+{
+    struct Case {
+        double amount;
+        const char* digits;
+        const char* words;
+    };
+    const Case cases[] = {
+        {2.675, "2.68", "สองบาทหกสิบแปดสตางค์"},
+        {1.005, "1.01", "หนึ่งบาทหนึ่งสตางค์"},
+        {1.015, "1.02", "หนึ่งบาทสองสตางค์"},
+        {0.285, "0.29", "บาทยี่สิบเก้าสตางค์"},
+        {1234.565, "1,234.57", "หนึ่งพันสองร้อยสามสิบสี่บาทห้าสิบเจ็ดสตางค์"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(std::string(c.digits), formatNumber(QStringLiteral(",0.00"), c.amount).toStdString())
+            << c.amount;
+        EXPECT_EQ(std::string(c.words), ThaiBahtText(c.amount).toStdString()) << c.amount;
+    }
 }
