@@ -10,13 +10,12 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QScreen>
-#include <QTimer>
 
 namespace {
 
 const QCommandLineOption kShow(QStringLiteral("show"),
-                               QStringLiteral("Open this window at start instead of the login sequence "
-                                              "(LoginForm, ConnectionSettingForm, DebugWindowForm, ...)."),
+                               QStringLiteral("Open this window after signing in, as its command does "
+                                              "(DwPrListForm, PasswordFixForm, DebugWindowForm, ...)."),
                                QStringLiteral("window"));
 
 // The command line, read by `app`: --help and --version answer and end here.
@@ -69,11 +68,8 @@ int main(int argc, char* argv[])
     orvane::MainForm mainForm(workspace, windows, ui);
     ui.setParent(&mainForm);
     ui.setProgressBar(mainForm.progressBar());
-    if (parser.isSet(kShow)) {
-        mainForm.setLoginOnShow(false);
-        const QString window = parser.value(kShow);
-        QTimer::singleShot(200, &mainForm, [&mainForm, window] { mainForm.openNamedWindow(window); });
-    }
+    if (parser.isSet(kShow) && parser.value(kShow) != QLatin1String("LoginForm"))
+        mainForm.openAfterSignIn(parser.value(kShow));
     // Without a window manager (a bare X display) maximising does nothing.
     mainForm.setGeometry(mainForm.screen()->availableGeometry());
     mainForm.showMaximized();

@@ -18,8 +18,10 @@ void repairSubStockSerials(DataSource& local)
     for (const auto& counter : counters) {
         const QString key = QString::fromLatin1(counter[0]);
         const QString table = QString::fromLatin1(counter[1]);
-        local.getDataSet(QStringLiteral("update serial set serial_no = (select ifnull(max(%1), 1) from %2) "
-                                        "where name = ?")
+        // Never lower a counter: keys above the largest in use may already be
+        // drawn by a workstation whose document is not saved yet.
+        local.getDataSet(QStringLiteral("update serial set serial_no = greatest(ifnull(serial_no, 0), "
+                                        "(select ifnull(max(%1), 1) from %2)) where name = ?")
                              .arg(key, table),
                          {key});
     }

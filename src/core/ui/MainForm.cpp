@@ -37,6 +37,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <functional>
+#include <utility>
 
 namespace orvane {
 
@@ -192,6 +193,8 @@ void MainForm::loginSequence()
         online->setUp(workspace_);
         updateOnlineStatus();
     }
+    if (!pendingWindow_.isEmpty())
+        openNamedWindow(std::exchange(pendingWindow_, QString()));
 }
 
 void MainForm::updateOnlineStatus()
@@ -414,12 +417,17 @@ void MainForm::openPasswordFix(QWidget* parent)
 
 void MainForm::openNamedWindow(const QString& window)
 {
+    for (const MainCommand& command : mainCommands()) {
+        if (command.window == window) {
+            runCommand(command.id);
+            return;
+        }
+    }
     // The windows the main window opens itself, outside the command table.
     const std::pair<QLatin1StringView, std::function<void()>> own[] = {
         {QLatin1StringView("LoginForm"), [this] { loginSequence(); }},
         {QLatin1StringView("ConnectionSettingForm"), [this] { openConnectionSettings(this); }},
         {QLatin1StringView("DebugWindowForm"), [this] { openTraceWindow(); }},
-        {QLatin1StringView("PasswordFixForm"), [this, window] { openModal(window, this); }},
         {QLatin1StringView("HOSoSConnectionSettingForm"), [this, window] { openModal(window, this); }},
     };
     for (const auto& [name, open] : own) {
@@ -428,7 +436,7 @@ void MainForm::openNamedWindow(const QString& window)
             return;
         }
     }
-    openWindow(window);
+    notBuiltYet(window);
 }
 
 DebugWindowForm* MainForm::openTraceWindow()

@@ -45,9 +45,14 @@ public:
     QWidget* openWindow(const QString& name);
     // Ctrl+Alt+Z: the trace window, one instance, attached to the sessions.
     DebugWindowForm* openTraceWindow();
-    // Opens a window by its name as its command (or the login sequence)
-    // would, without a guard: for looking at one window directly.
+    // Opens a window by its name through the guard of the first command
+    // that opens it; the windows no command opens (the trace window, the
+    // connection settings) as their own ways in do. A name nothing opens
+    // gets the "not available" notice.
     void openNamedWindow(const QString& window);
+    // `orvane --show WINDOW`: the window opens as openNamedWindow opens it,
+    // right after the next successful sign-in; nothing opens before one.
+    void openAfterSignIn(const QString& window) { pendingWindow_ = window; }
 
     QMdiArea* mdiArea() const { return mdi_; }
     Ribbon* ribbon() const { return ribbon_; }
@@ -92,6 +97,7 @@ private:
     bool shown_ = false;
     bool loginOnShow_ = true;
     int homeRequest_ = 0;  // the home page fetch of the latest sign-in
+    QString pendingWindow_;
 };
 
 }  // namespace orvane

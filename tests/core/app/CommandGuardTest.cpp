@@ -3,6 +3,8 @@
 
 #include "AppFixture.h"
 
+#include <map>
+
 using namespace orvane;
 using namespace orvane::test;
 
@@ -71,6 +73,69 @@ TEST_F(CommandGuardTest, theOnlineDesignerAsksForThePasscodeOnlyAfterTheAdminChe
     signInAs("boss");
     ui_.inputAnswers = {QString::fromLatin1(kPasscode)};
     EXPECT_TRUE(run("DwReportDesignerAdmin"));
+}
+
+// Each command's guard as the main window's command list gives it, seen by a
+// user holding DS_SUBSTOCKIN alone who cancels every passcode prompt: "" runs,
+// "passcode" is asked for the passcode, anything else is the right denied.
+// Where the ribbon places a command does not change its guard.
+TEST_F(CommandGuardTest, everyCommandKeepsTheGuardOfItsRow)
+{
+    const std::map<QString, QString> expected = {
+        {"DwPrList", ""},
+        {"DwSubStockInIncome", "ADMIN"},
+        {"DwSubStockInList", "ADMIN"},
+        {"DwSubStockOut", "ADMIN"},
+        {"DwSummary", "ADMIN"},
+        {"DwDrug4PCU", "ADMIN"},
+        {"DwProductConfig", "ADMIN"},
+        {"StockInList", "DS_STOCKIN"},
+        {"StockOut", "DS_STOCK_OUT"},
+        {"StockAdjust", "DS_STOCK_ADJUST"},
+        {"ProductList", "DS_MAIN_STOCK"},
+        {"ExpireAlert", ""},
+        {"ProductConfig", "ADMIN"},
+        {"SubStockInList", ""},
+        {"SubStockOut", "DS_SUBSTOCK_OUT"},
+        {"ProductSubList", "DS_MAIN_SUBSTOCK"},
+        {"SummaryCheckPoint", ""},
+        {"PermissionSubStock", "ADMIN"},
+        {"DwReport", "ADMIN"},
+        {"Report", ""},
+        {"ReportDesigner", "ADMIN"},
+        {"DwReportDesignerAdmin", "ADMIN"},
+        {"DrugCatalog", ""},
+        {"SksCsv", ""},
+        {"SksExport", ""},
+        {"CheckCIDFound", ""},
+        {"Pttype", "ADMIN"},
+        {"ScriptCenter", "ADMIN"},
+        {"SqlTrace", "ADMIN"},
+        {"SqlQuery", "QA"},
+        {"PasswordFix", "ADMIN"},
+        {"UpgradeStructure", "ADMIN"},
+        {"UpdateSerial", ""},
+        {"Theme", ""},
+        {"VersionUpdate", ""},
+        {"Manual", ""},
+        {"DwSqlTool", "passcode"},
+        {"DwReportDesigner", "passcode"},
+    };
+    signInAs("nurse");
+    std::map<QString, QString> seen;
+    for (const MainCommand& command : mainCommands()) {
+        ui_.messages.clear();
+        ui_.questions.clear();
+        ui_.inputAnswers = {std::nullopt};
+        const bool allowed = workspace_->guard().allows(command);
+        QString outcome;
+        if (!ui_.questions.isEmpty())
+            outcome = "passcode";
+        else if (!allowed)
+            outcome = ui_.messages.value(0).section('\n', 1);
+        seen[command.id] = outcome;
+    }
+    EXPECT_EQ(seen, expected);
 }
 
 TEST(MainCommandTable, everyCommandHasAUniqueIdAndWhatItsGuardNeeds)

@@ -19,7 +19,9 @@ protected:
 
 }  // namespace
 
-TEST_F(RepairTest, updateSerialSetsTheFourCountersToTheLargestKeyOrOne)
+// A counter above the largest key holds keys other workstations have drawn
+// for documents not saved yet: the repair only ever raises counters.
+TEST_F(RepairTest, updateSerialRaisesTheFourCountersToTheLargestKeyAndNeverLowersThem)
 {
     db_->runSql(
         "create table if not exists ds_subrequisition_detail (ds_subrequisition_detail_id int primary key);\n"
@@ -34,8 +36,9 @@ TEST_F(RepairTest, updateSerialSetsTheFourCountersToTheLargestKeyOrOne)
         scalar("select group_concat(concat(name, '=', serial_no) order by name) from serial where name in "
                "('ds_subrequisition_detail_id', 'ds_substockin_id', 'ds_substockin_detail_id', "
                "'ds_subrequisition_id')"),
-        "ds_subrequisition_detail_id=1,ds_subrequisition_id=1,ds_substockin_detail_id=1,ds_substockin_id=41");
-    EXPECT_EQ(workspace_->local().serialNumber("ds_subrequisition_id"), 2);
+        "ds_subrequisition_detail_id=90,ds_subrequisition_id=5,ds_substockin_detail_id=1,ds_substockin_id="
+        "41");
+    EXPECT_EQ(workspace_->local().serialNumber("ds_subrequisition_id"), 6);
 }
 
 TEST_F(RepairTest, passwordRepairWritesOnlyTheDigestInTheChosenLetterCase)

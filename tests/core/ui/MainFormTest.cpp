@@ -150,6 +150,27 @@ TEST_F(MainFormTest, aFactoryRegisteredUnderACommandServesThatCommandAlone)
     EXPECT_EQ(made, (QStringList{"preset", "class"}));
 }
 
+// `orvane --show` names a window, not a command: it opens through the guard
+// of the command that opens it, and only once someone has signed in.
+TEST_F(MainFormTest, aWindowOpenedByNameKeepsItsCommandsGuardAndWaitsForASignIn)
+{
+    QStringList made;
+    windows_.add("DwSQLQueryForm", [&made](Workspace&, QWidget*) -> QWidget* {
+        made << "sql tool";
+        return nullptr;
+    });
+    ui_.inputAnswers = {std::nullopt, QStringLiteral("1111")};
+    form_->openNamedWindow("DwSQLQueryForm");
+    form_->openNamedWindow("DwSQLQueryForm");
+    EXPECT_TRUE(made.isEmpty());
+    EXPECT_EQ(ui_.questions, (QStringList{"passcode", "passcode"}));
+    EXPECT_EQ(ui_.messages, QStringList{"invalid passcode"});
+
+    form_->openAfterSignIn("ExpireAlertForm");
+    QApplication::processEvents();
+    EXPECT_EQ(childCount(), 0);
+}
+
 TEST_F(MainFormTest, passcodeCommandsOpenNothingWhenCancelledOrWrong)
 {
     ui_.inputAnswers = {std::nullopt, QStringLiteral("1111")};
