@@ -27,9 +27,11 @@ const std::vector<AdminCommand>& adminCommands()
 {
     static const std::vector<AdminCommand> commands = {
         {"version", "version", printVersion},
-        {"settings", "settings get SECTION KEY [--secret] | settings set SECTION KEY VALUE|- [--secret]",
+        {"settings",
+         "settings get SECTION KEY [--secret] | settings set SECTION KEY VALUE | settings set SECTION KEY - "
+         "--secret",
          runSettings},
-        {"encipher", "encipher TEXT|-", runEncipher},
+        {"encipher", "encipher -", runEncipher},
         {"decipher", "decipher TEXT", runDecipher},
         {"db", "db create NAME | db apply-schema [--his-fixture] [--data-centre] [--portal] [--db NAME]",
          runDb},

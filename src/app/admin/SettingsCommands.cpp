@@ -61,9 +61,13 @@ std::string readSecretLine(const char* prompt)
     return line;
 }
 
-std::string textOrStdin(const std::string& arg)
+// A secret never comes as an argument, which other users of the machine can
+// see in the process list: "-" stands for it and it is read from stdin.
+std::string secretFromStdin(const std::string& arg)
 {
-    return arg == "-" ? readSecretLine("text: ") : arg;
+    if (arg != "-")
+        throw std::invalid_argument("a secret is read from standard input only: give - in its place");
+    return readSecretLine("secret: ");
 }
 
 }  // namespace
@@ -87,7 +91,8 @@ int runSettings(const Args& given)
     }
     if (args.size() == 4 && args[0] == "set") {
         if (secret)
-            settings.setSecret(argText(args[1]), argText(args[2]), argText(textOrStdin(args[3])), cipher());
+            settings.setSecret(argText(args[1]), argText(args[2]), argText(secretFromStdin(args[3])),
+                               cipher());
         else
             settings.setValue(argText(args[1]), argText(args[2]), argText(args[3]));
         return 0;
@@ -98,7 +103,7 @@ int runSettings(const Args& given)
 int runEncipher(const Args& args)
 {
     expectPositional(args, 1);
-    std::cout << cipher().encipher(argText(textOrStdin(args[0]))).toStdString() << '\n';
+    std::cout << cipher().encipher(argText(secretFromStdin(args[0]))).toStdString() << '\n';
     return 0;
 }
 

@@ -7,6 +7,7 @@
 #include "core/source/GetHospitalName.h"
 #include "core/util/SessionState.h"
 #include "core/util/Settings.h"
+#include "core/util/Tis620Codec.h"
 #include "core/util/UiServices.h"
 
 namespace orvane {
@@ -90,6 +91,9 @@ void LoginFlow::remember(const QString& userName, const QString& password, bool 
 
 SignInResult LoginFlow::signIn(const QString& userName, const QString& password, bool autoLogin)
 {
+    // The digest query would name a character the database cannot take in
+    // its error; a password is refused without showing it.
+    tis620::encodeSecret(password);
     remember(userName, password, autoLogin);
     reconnect();
 

@@ -63,6 +63,17 @@ QByteArray encodeForDatabase(QStringView text)
     }
 }
 
+QByteArray encodePasswordForDatabase(QStringView password)
+{
+    try {
+        return tis620::encodeSecret(password);
+    } catch (const UnencodableCharacter&) {
+        throw DatabaseError(
+            QStringLiteral("The password cannot be sent to the database: it holds a character "
+                           "that has no TIS-620 (Windows-874) byte"));
+    }
+}
+
 MysqlSession::MysqlSession()
 {
     initLibraryOnce();
@@ -104,7 +115,7 @@ bool MysqlSession::reopen(const MysqlParams& params)
     try {
         const QByteArray host = encodeForDatabase(params.host);
         const QByteArray user = encodeForDatabase(params.user);
-        const QByteArray password = encodeForDatabase(params.password);
+        const QByteArray password = encodePasswordForDatabase(params.password);
         const QByteArray database = encodeForDatabase(params.database);
         if (!mysql_real_connect(m, host.constData(), user.constData(), password.constData(),
                                 database.isEmpty() ? nullptr : database.constData(), params.port, nullptr,

@@ -84,5 +84,7 @@ private:
 // Text to TIS-620 bytes for the database; DatabaseError naming the character
 // when one has no byte.
 QByteArray encodeForDatabase(QStringView text);
+// The same for a password: the DatabaseError does not show the character.
+QByteArray encodePasswordForDatabase(QStringView password);
 
 }  // namespace orvane

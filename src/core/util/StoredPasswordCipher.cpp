@@ -69,7 +69,7 @@ StoredPasswordCipher::StoredPasswordCipher(const QString& keyPhrase)
     if (keyPhrase.isEmpty())
         throw std::invalid_argument("the settings key phrase is not configured");
     rc4Cipher();
-    const QByteArray phrase = tis620::encode(keyPhrase);
+    const QByteArray phrase = tis620::encodeSecret(keyPhrase);
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int size = 0;
     if (!EVP_Digest(phrase.constData(), size_t(phrase.size()), digest, &size, EVP_sha1(), nullptr) ||
@@ -102,7 +102,7 @@ QString StoredPasswordCipher::encipher(const QString& plain) const
 {
     if (plain.isEmpty())
         return {};
-    return QString::fromLatin1(rc4(tis620::encode(plain)).toBase64());
+    return QString::fromLatin1(rc4(tis620::encodeSecret(plain)).toBase64());
 }
 
 std::optional<QString> StoredPasswordCipher::decipher(const QString& stored) const

@@ -17,12 +17,13 @@ namespace orvane {
 class StoredPasswordCipher {
 public:
     // Throws std::invalid_argument for an empty key phrase (no implicit key)
-    // and UnencodableCharacter when the phrase has no Windows-874 form.
+    // and UnencodableCharacter::inSecret() when the phrase has no
+    // Windows-874 form.
     // Throws std::runtime_error when OpenSSL's legacy provider cannot be loaded.
     explicit StoredPasswordCipher(const QString& keyPhrase);
 
-    // Base64 cipher text; "" for "". Throws UnencodableCharacter for a
-    // character that Windows-874 cannot hold.
+    // Base64 cipher text; "" for "". Throws UnencodableCharacter::inSecret()
+    // for a character that Windows-874 cannot hold (the character unnamed).
     QString encipher(const QString& plain) const;
 
     // The plain text; "" for an empty stored value; nullopt when the value is

@@ -61,8 +61,16 @@ std::string describe(char32_t codePoint, qsizetype position)
 }  // namespace
 
 UnencodableCharacter::UnencodableCharacter(char32_t codePoint, qsizetype position)
-    : std::runtime_error(describe(codePoint, position)), codePoint_(codePoint), position_(position)
+    : std::runtime_error(position < 0 ? std::string("the secret holds a character that has no TIS-620 "
+                                                    "(Windows-874) byte")
+                                      : describe(codePoint, position)),
+      codePoint_(codePoint),
+      position_(position)
+{}
+
+UnencodableCharacter UnencodableCharacter::inSecret()
 {
+    return UnencodableCharacter(0, -1);
 }
 
 namespace tis620 {
@@ -84,6 +92,15 @@ QByteArray encode(QStringView text)
         dst[i] = char(b);
     }
     return out;
+}
+
+QByteArray encodeSecret(QStringView text)
+{
+    try {
+        return encode(text);
+    } catch (const UnencodableCharacter&) {
+        throw UnencodableCharacter::inSecret();
+    }
 }
 
 void decodeAppend(const char* data, qsizetype size, QString& out)

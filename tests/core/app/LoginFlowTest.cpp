@@ -86,6 +86,42 @@ TEST_F(LoginFlowTest, signInChecksTheNameThenThePasswordDigest)
     EXPECT_TRUE(ui_.messages.isEmpty());
 }
 
+// An error box, a log or a screen share must not show a password's
+// characters: a refusal of one names neither the character nor its code.
+TEST_F(LoginFlowTest, aPasswordTheDatabaseCannotTakeIsRefusedWithoutShowingTheCharacter)
+{
+    const QString password = QString::fromUtf8("pass日");
+    const auto concealed = [](const std::exception& e) {
+        const QString text = QString::fromUtf8(e.what());
+        return !text.contains(QString::fromUtf8("日")) && !text.contains("65E5", Qt::CaseInsensitive);
+    };
+    for (bool autoLogin : {false, true}) {
+        LoginFlow login = flow();
+        try {
+            login.signIn("nurse", password, autoLogin);
+            ADD_FAILURE() << "signed in with autoLogin " << autoLogin;
+        } catch (const std::exception& e) {
+            EXPECT_TRUE(concealed(e)) << e.what();
+        }
+    }
+    try {
+        workspace_->cipher()->encipher(password);
+        ADD_FAILURE() << "enciphered";
+    } catch (const std::exception& e) {
+        EXPECT_TRUE(concealed(e)) << e.what();
+    }
+    MysqlParams params = mysqlParamsOf(*db_);
+    params.password = password;
+    MysqlSession session;
+    try {
+        session.open(params);
+        session.execute("select 1");
+        ADD_FAILURE() << "connected";
+    } catch (const std::exception& e) {
+        EXPECT_TRUE(concealed(e)) << e.what();
+    }
+}
+
 TEST_F(LoginFlowTest, signingInSetsTheSessionValuesWithTheNameAsTyped)
 {
     LoginFlow login = flow();
