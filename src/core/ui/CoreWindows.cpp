@@ -14,10 +14,15 @@ namespace orvane {
 void registerCoreWindows(WindowRegistry& registry)
 {
     registry.add(QStringLiteral("PasswordFixForm"), [](Workspace& ws, QWidget* parent) -> QWidget* {
+        if (ws.hisName() == QLatin1String("POSTGRESQL")) {
+            if (!ws.pg().main().isOpen())
+                ws.openPostgres();
+            return new PasswordFixForm(PasswordRepair(ws.pg(), ws.ui()), ws.ui(), parent);
+        }
         checkConnection(ws.mysql(), ws.settings(), ws.cipher(), ws.session());
         const bool upperCase =
             ws.settings().value(QStringLiteral("Q"), QStringLiteral("USE_HOSXP_V4")) == QLatin1String("Y");
-        return new PasswordFixForm(ws.local(), ws.ui(), upperCase, parent);
+        return new PasswordFixForm(PasswordRepair(ws.local(), ws.ui(), upperCase), ws.ui(), parent);
     });
     registry.add(QStringLiteral("HOSoSConnectionSettingForm"),
                  [](Workspace& ws, QWidget* parent) -> QWidget* {

@@ -12,9 +12,9 @@
 
 namespace orvane {
 
-PasswordFixForm::PasswordFixForm(DataSource& his, UiServices& ui, bool upperCaseDigest, QWidget* parent)
+PasswordFixForm::PasswordFixForm(PasswordRepair repair, UiServices& ui, QWidget* parent)
     : QDialog(parent),
-      repair_(his, ui, upperCaseDigest),
+      repair_(std::move(repair)),
       grid_(new RecordSetGrid(repair_.users(),
                               {GridColumn::field(QStringLiteral("loginname"), QStringLiteral("loginname"))},
                               this)),

@@ -8,7 +8,6 @@ class QLineEdit;
 
 namespace orvane {
 
-class DataSource;
 class RecordSetGrid;
 class UiServices;
 
@@ -18,7 +17,7 @@ class UiServices;
 class PasswordFixForm : public QDialog {
     Q_OBJECT
 public:
-    PasswordFixForm(DataSource& his, UiServices& ui, bool upperCaseDigest, QWidget* parent = nullptr);
+    PasswordFixForm(PasswordRepair repair, UiServices& ui, QWidget* parent = nullptr);
 
 private:
     void showSelected();
