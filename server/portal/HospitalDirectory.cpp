@@ -22,11 +22,10 @@ std::vector<HospitalHost> HospitalDirectory::hostsOf(const QString& hospitalCode
     MysqlSession session;
     session.open(params_);
     MysqlResult rows = session.query(
-        QStringLiteral("select host, port, net_user, net_password from hospital_host where hospcode = ?"),
-        {hospitalCode});
+        QStringLiteral("select host, port, net_user from hospital_host where hospcode = ?"), {hospitalCode});
     std::vector<HospitalHost> hosts;
     while (rows.next())
-        hosts.push_back({column(rows, 0), column(rows, 1), column(rows, 2), column(rows, 3)});
+        hosts.push_back({column(rows, 0), column(rows, 1), column(rows, 2)});
     return hosts;
 }
 

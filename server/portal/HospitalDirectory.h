@@ -9,12 +9,12 @@
 
 namespace orvane::portal {
 
-// One hospital_host row as the lookup hands it out; a null column is nullopt.
+// One hospital_host row as the lookup hands it out (never a password: hospital
+// codes are public); a null column is nullopt.
 struct HospitalHost {
     std::optional<QString> host;
     std::optional<QString> port;
     std::optional<QString> netUser;
-    std::optional<QString> netPassword;
 };
 
 // The portal's own database: the data-centre address of each unit and,

@@ -198,8 +198,7 @@ void PortalServer::lookup(const httplib::Request& request, httplib::Response& re
     for (const HospitalHost& host : hosts) {
         rows.push_back({{"host", jsonText(host.host)},
                         {"port", jsonText(host.port)},
-                        {"net_user", jsonText(host.netUser)},
-                        {"net_password", jsonText(host.netPassword)}});
+                        {"net_user", jsonText(host.netUser)}});
     }
     response.set_header("Cache-Control", "no-store");
     // ASCII only (\u escapes), which reads the same as TIS-620.

@@ -10,6 +10,8 @@ void OnlineSessionLink::make(Workspace& workspace)
     if (!online_)
         online_ =
             std::make_unique<OnlineSession>(workspace.session(), workspace.deployment().serviceBaseUrl());
+    // The workstation's own data-centre settings, read afresh at every use.
+    online_->setLocalSettings(DataCentreSettings::load(workspace.settings(), workspace.cipher()));
 }
 
 void OnlineSessionLink::setUp(Workspace& workspace)

@@ -596,10 +596,10 @@ void DemoData::fillUnit(DataSource& his)
 
 void DemoData::fillPortal(DataSource& portal)
 {
-    BulkInsert hosts(portal, "hospital_host", {"hospcode", "host", "port", "net_user", "net_password"});
+    BulkInsert hosts(portal, "hospital_host", {"hospcode", "host", "port", "net_user"});
     for (const catalog::Unit& unit : catalog::kUnits)
         hosts.add({QString::fromUtf8(unit.code), options_.dwHost, options_.dwPort,
-                   options_.netUser + QString::fromUtf8(unit.code), options_.netPassword});
+                   options_.netUser + QString::fromUtf8(unit.code)});
 }
 
 }  // namespace orvane::demo

@@ -17,7 +17,6 @@ struct DemoOptions {
     QString dwHost = QStringLiteral("127.0.0.1");
     int dwPort = 0;
     QString netUser;
-    QString netPassword;
 };
 
 // Fills realistic demo data: one hospital's data-centre database (stores,

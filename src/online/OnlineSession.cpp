@@ -29,7 +29,7 @@ bool OnlineSession::lookupDataCentre()
     session_.dwHost = address.host;
     session_.dwPort = address.port;
     session_.dwUser = address.user;
-    session_.dwPassword = address.password;
+    session_.dwPassword = local_.passwordOr(address.password);
     return address.usable();
 }
 
@@ -42,6 +42,7 @@ void OnlineSession::rebuildClient()
     endpoint.password = session_.dwPassword;
     endpoint.connectTimeout = connectTimeout_;
     endpoint.readTimeout = readTimeout_;
+    local_.applyTo(endpoint);
     source_ = std::make_unique<DwSource>(endpoint);
     session_.dwConnected = false;
 }

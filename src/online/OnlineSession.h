@@ -2,6 +2,7 @@
 
 #include "core/util/SessionState.h"
 #include "online/DataCentreLookup.h"
+#include "online/DataCentreSettings.h"
 #include "online/DwSource.h"
 
 #include <memory>
@@ -39,7 +40,8 @@ public:
     void reconnect();
 
     // LookupDataCentre: clears the session's data-centre values, asks the web
-    // service and sets them; true when a host and a port came back.
+    // service and sets them, the password from the local settings when they
+    // hold one; true when a host and a port came back.
     bool lookupDataCentre();
     // DWCheckConnection: signs in unless connected; success sets dwConnected.
     void checkConnection();
@@ -51,6 +53,9 @@ public:
 
     // Connect and read time-outs of the clients built from now on.
     void setTimeouts(std::chrono::seconds connect, std::chrono::seconds read);
+    // The workstation's own data-centre settings (password, TLS, authority),
+    // used by the look-ups and clients from now on.
+    void setLocalSettings(DataCentreSettings local) { local_ = std::move(local); }
 
 private:
     void rebuildClient();
@@ -58,6 +63,7 @@ private:
 
     SessionState& session_;
     DataCentreLookup lookup_;
+    DataCentreSettings local_;
     std::unique_ptr<DwSource> source_;
     OnlineStatus status_;
     std::chrono::seconds connectTimeout_{10};

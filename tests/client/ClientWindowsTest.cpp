@@ -34,7 +34,6 @@ protected:
         qputenv("ORVANE_CONFIG_DIR", config_->path().toUtf8());
         qputenv("ORVANE_KEY_PHRASE", kKeyPhrase);
         qputenv("ORVANE_DEMO_PASSWORD", "demo");
-        qputenv("ORVANE_DEMO_NET_PASSWORD", kNetPassword);
         hospital_ = std::make_unique<test::TestDatabase>("cwdw");
         unit_ = std::make_unique<test::TestDatabase>("cwpcu");
         portalDb_ = std::make_unique<test::TestDatabase>("cwportal");
@@ -47,6 +46,8 @@ protected:
         settings.setValue("SECURITY", "USERNAME", p.user);
         settings.setValue("SECURITY", "HIS_NAME", "HOSxP-PCU");
         settings.setSecret("SECURITY", "PASSWORD", p.password, StoredPasswordCipher(kKeyPhrase));
+        // The web service names the unit's data-centre account; the password is the workstation's.
+        settings.setSecret("SECURITY", "DW_PASSWORD", kNetPassword, StoredPasswordCipher(kKeyPhrase));
 
         const QString hospital = QString::fromStdString(hospital_->name());
         const QString unit = QString::fromStdString(unit_->name());

@@ -1,12 +1,16 @@
 #include "DwServerProcess.h"
 #include "ScriptedUi.h"
 #include "core/db/DatabaseError.h"
+#include "core/util/Settings.h"
 #include "core/util/Tis620Codec.h"
 #include "online/OnlineSession.h"
 
 #include <gtest/gtest.h>
 
 #include <httplib.h>
+
+#include <QProcess>
+#include <QTemporaryDir>
 
 #include <mutex>
 #include <thread>
@@ -215,4 +219,65 @@ TEST_F(OnlineSessionTest, wrongCredentialsConnectSilentlyNotAndFailOnTheFirstReq
     portal.reply("[" + serverRow() + "]");
     online.reconnect();
     EXPECT_EQ(QStringLiteral("Connected "), online.status().dwLabelStatus);
+}
+
+// The web service answers the address and the account only; the password
+// is the workstation's own setting. A lookup that still sends one is used
+// when the settings hold none.
+TEST_F(OnlineSessionTest, thePasswordComesFromTheLocalSettingsWhenTheLookupSendsNone)
+{
+    const std::string address =
+        R"([{"host":"127.0.0.1","port":")" + std::to_string(server_->port()) + R"(","net_user":"unit01"}])";
+    struct Case {
+        const char* name;
+        std::string reply;
+        QString localPassword;
+        bool connected;
+    };
+    const std::vector<Case> cases = {
+        {"no password anywhere", address, {}, false},
+        {"local password", address, QString::fromUtf8(test::DwServerProcess::kPassword), true},
+        {"local password wins",
+         "[" + row("127.0.0.1", std::to_string(server_->port()), "unit01", "wrong") + "]",
+         QString::fromUtf8(test::DwServerProcess::kPassword), true},
+        {"lookup password", "[" + serverRow() + "]", {}, true},
+    };
+    for (const Case& c : cases) {
+        portal.reply(c.reply);
+        state.hospitalCode = QStringLiteral("10953");
+        OnlineSession online(state, portal.baseUrl());
+        DataCentreSettings local;
+        local.password = c.localPassword;
+        online.setLocalSettings(local);
+        online.setUp(ui);
+        EXPECT_EQ(c.connected, state.dwConnected) << c.name;
+    }
+}
+
+TEST_F(OnlineSessionTest, theLocalSettingsAskForTlsCheckedAgainstTheirAuthority)
+{
+    QTemporaryDir dir;
+    const QString cert = dir.filePath(QStringLiteral("dw.crt"));
+    const QString key = dir.filePath(QStringLiteral("dw.key"));
+    ASSERT_EQ(0, QProcess::execute(
+                     QStringLiteral("openssl"),
+                     {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "1", "-subj", "/CN=127.0.0.1",
+                      "-addext", "subjectAltName=IP:127.0.0.1", "-keyout", key, "-out", cert}));
+    test::DwServerProcess tls(*db_, {}, {{"certificate", cert.toStdString()}, {"key", key.toStdString()}});
+    portal.reply(
+        "[" + row("127.0.0.1", std::to_string(tls.port()), "unit01", test::DwServerProcess::kPassword) + "]");
+    state.hospitalCode = QStringLiteral("10953");
+
+    OnlineSession plain(state, portal.baseUrl());
+    plain.setUp(ui);
+    EXPECT_FALSE(state.dwConnected);  // a cleartext client gets no answer from a TLS server
+
+    Settings settings(dir.filePath(QStringLiteral("ORVANE-WIN32.ini")));
+    settings.setValue("SECURITY", "DW_HTTPS", "Y");
+    settings.setValue("SECURITY", "DW_CA_FILE", cert);
+    OnlineSession secured(state, portal.baseUrl());
+    secured.setLocalSettings(DataCentreSettings::load(settings, nullptr));
+    secured.setUp(ui);
+    EXPECT_TRUE(state.dwConnected);
+    EXPECT_EQ(7, state.dwDepartmentId);
 }

@@ -34,7 +34,9 @@ protected:
     {
         db_ = new TestDatabase("portal");
         db_->runSqlFile(sourceDir() / "schema" / "portal" / "hospital_host.sql");
+        // A table of an older installation that still holds passwords.
         db_->runSql(
+            "alter table hospital_host add net_password varchar(255) null;"
             "insert into hospital_host values "
             "('10953', 'dw.example.org', 8481, 'pcu10953', 'รหัสลับ-10953'),"
             "('o''brien', 'dw2.example.org', 9000, 'pcu2', 'x'),"
@@ -68,7 +70,9 @@ protected:
 
 TestDatabase* PortalLookup::db_ = nullptr;
 
-TEST_F(PortalLookup, knownCodeGivesItsRowAsTheClientReadsIt)
+// Hospital codes are public: the lookup gives the address and the account,
+// never the password, even when the table still holds one.
+TEST_F(PortalLookup, knownCodeGivesItsAddressAndUserButNoPassword)
 {
     PortalProcess portal(folder_, portalIni(*db_));
     const auto reply = post(portal, QString::fromStdString(clientStatement("10953")));
@@ -83,7 +87,7 @@ TEST_F(PortalLookup, knownCodeGivesItsRowAsTheClientReadsIt)
     EXPECT_EQ(rows[0]["host"], "dw.example.org");
     EXPECT_EQ(rows[0]["port"], "8481");
     EXPECT_EQ(rows[0]["net_user"], "pcu10953");
-    EXPECT_EQ(rows[0]["net_password"], "รหัสลับ-10953");
+    EXPECT_EQ(rows[0].size(), 3u);  // no net_password member
 }
 
 TEST_F(PortalLookup, unknownCodeGivesAnEmptyArrayAndNullColumnsStayNull)
@@ -96,8 +100,7 @@ TEST_F(PortalLookup, unknownCodeGivesAnEmptyArrayAndNullColumnsStayNull)
 
     const auto empty = post(portal, QString::fromStdString(clientStatement("00000")));
     ASSERT_TRUE(empty);
-    EXPECT_EQ(json::parse(empty->body),
-              json::parse(R"([{"host":null,"port":null,"net_user":null,"net_password":null}])"));
+    EXPECT_EQ(json::parse(empty->body), json::parse(R"([{"host":null,"port":null,"net_user":null}])"));
 }
 
 TEST_F(PortalLookup, writtenVariantsOfTheLookupAreRecognised)

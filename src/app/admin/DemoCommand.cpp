@@ -70,11 +70,8 @@ int runDemoData(const Args& input)
         DatabaseSource his(server, unit);
         demo.closeMonths(dw.source, his.source);
     }
-    if (!portal.empty()) {
-        options.netPassword = environment("ORVANE_DEMO_NET_PASSWORD");
-        demo::DemoData withPassword(options);
-        fill(server, portal, [&](DataSource& db) { withPassword.fillPortal(db); });
-    }
+    if (!portal.empty())
+        fill(server, portal, [&](DataSource& db) { demo.fillPortal(db); });
     std::cout << "demo data written to " << hospital << " and " << unit << '\n';
     return 0;
 }
