@@ -1,10 +1,7 @@
 #include "AuditLog.h"
 
-#include "core/db/SqlText.h"
-
 #include <QDateTime>
 
-#include <array>
 #include <stdexcept>
 
 namespace orvane::dw {
@@ -29,22 +26,6 @@ AuditLog::~AuditLog()
 {
     if (owned_)
         std::fclose(file_);
-}
-
-bool AuditLog::isDataChanging(QStringView statement)
-{
-    static constexpr std::array<QLatin1StringView, 9> kMore = {
-        QLatin1StringView("REPLACE"), QLatin1StringView("TRUNCATE"), QLatin1StringView("RENAME"),
-        QLatin1StringView("GRANT"),   QLatin1StringView("REVOKE"),   QLatin1StringView("LOAD"),
-        QLatin1StringView("CALL"),    QLatin1StringView("LOCK"),     QLatin1StringView("HANDLER")};
-    if (sql::isCommand(statement))
-        return true;
-    const QStringView trimmed = statement.trimmed();
-    for (const auto keyword : kMore) {
-        if (trimmed.startsWith(keyword, Qt::CaseInsensitive))
-            return true;
-    }
-    return false;
 }
 
 void AuditLog::write(const QString& account, const QString& address, const QString& method,

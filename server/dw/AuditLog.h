@@ -7,9 +7,10 @@
 
 namespace orvane::dw {
 
-// One line per data-changing request: time, account, client address, method
-// and what it changed (the statement as sent, or a change log's target and
-// row counts). Bound values, packets and passwords are never written.
+// One line per request that is not a plain read: time, account, client
+// address, method and what it ran (the statement as sent, or a change log's
+// target and row counts). Bound values, packets and passwords are never
+// written.
 // Thread-safe; lines are flushed as they are written.
 class AuditLog {
 public:
@@ -19,9 +20,6 @@ public:
     AuditLog& operator=(const AuditLog&) = delete;
 
     void write(const QString& account, const QString& address, const QString& method, const QString& what);
-
-    // True for statements that change data or structure.
-    static bool isDataChanging(QStringView statement);
 
 private:
     std::mutex mutex_;

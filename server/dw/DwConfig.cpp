@@ -47,12 +47,16 @@ DwConfig DwConfig::load(const QString& path)
         const json tls = root.value("tls", json::object());
         config.tlsCertificate = resolve(text(tls, "certificate"));
         config.tlsKey = resolve(text(tls, "key"));
+        config.allowCleartextNetwork = root.value("allow_cleartext_network", false);
         const json db = root.at("database");
         config.database.host = text(db, "host", QStringLiteral("127.0.0.1"));
         config.database.port = number<unsigned>(db, "port", 3306);
         config.database.user = text(db, "user");
         config.database.password = text(db, "password");
         config.database.database = text(db, "name");
+        for (const json& name :
+             root.value("databases", json::array({config.database.database.toStdString()})))
+            config.databases << QString::fromStdString(name.get<std::string>());
         config.usersFile = resolve(text(root, "users_file", QStringLiteral("dw-users.json")));
         config.auditLog = resolve(text(root, "audit_log"));
         const json limits = root.value("limits", json::object());

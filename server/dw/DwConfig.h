@@ -3,6 +3,7 @@
 #include "core/db/MysqlSession.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <chrono>
 #include <cstddef>
@@ -17,8 +18,14 @@ struct DwConfig {
     int port = 8086;
     QString tlsCertificate;  // both set: HTTPS only
     QString tlsKey;
+    // Without TLS, clients outside this computer (not loopback) are refused
+    // unless this is set: for a closed network only.
+    bool allowCleartextNetwork = false;
 
     MysqlParams database;  // the environment's ORVANE_DW_DB_PASSWORD overrides the password
+    // The databases a session may choose with `use` / DW_SetDBName; by
+    // default the configured database alone.
+    QStringList databases;
     QString usersFile;
     QString auditLog;  // empty: the audit lines go to standard error
 

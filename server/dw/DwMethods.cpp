@@ -1,5 +1,7 @@
 #include "DwMethods.h"
 
+#include "StatementHead.h"
+
 #include "core/data/RecordPacket.h"
 #include "core/db/DatabaseError.h"
 #include "core/wire/DwWire.h"
@@ -26,9 +28,21 @@ SqlParams paramsArg(const MethodCall& call)
     return call.args.contains("params") ? paramsFromJson(call.args["params"]) : SqlParams{};
 }
 
-void auditStatement(MethodCall& call, const QString& sql)
+void requireServedDatabase(const MethodCall& call, const QString& name)
 {
-    if (AuditLog::isDataChanging(sql))
+    if (!call.config.databases.contains(name))
+        throw MethodError(
+            "forbidden", 403,
+            QStringLiteral("The database %1 is not served by this data-centre server.").arg(name));
+}
+
+// Every statement passes here before it runs: `use` reaches only the
+// configured databases, and all but plain reads are audited.
+void admitStatement(MethodCall& call, const QString& sql)
+{
+    if (const auto database = usedDatabase(sql))
+        requireServedDatabase(call, *database);
+    if (!isPlainRead(sql))
         call.audit.write(call.session.account(), call.session.address(), qtext(call.method), sql);
 }
 
@@ -61,7 +75,7 @@ DeltaTarget deltaArg(const json& item)
 
 RecordSet limitedDataSet(MethodCall& call, const QString& sql, const SqlParams& params)
 {
-    auditStatement(call, sql);
+    admitStatement(call, sql);
     RecordSet rows = call.session.source().getDataSet(sql, params);
     if (rows.rowCount() > call.config.maxRows)
         throw MethodError(kind::kLimit, 422,
@@ -114,7 +128,7 @@ MethodReply getSQLStringData(MethodCall& call)
 MethodReply getSQLIntegerData(MethodCall& call)
 {
     const QString sql = textArg(call, "sql");
-    auditStatement(call, sql);
+    admitStatement(call, sql);
     return {call.session.source().sqlInteger(sql, paramsArg(call)), {}};
 }
 
@@ -153,7 +167,10 @@ MethodReply updateDeltas(MethodCall& call)
 
 MethodReply setDBName(MethodCall& call)
 {
-    call.session.source().getDataSet(QStringLiteral("use ") + quotedName(textArg(call, "DB_name")));
+    const QString name = textArg(call, "DB_name");
+    requireServedDatabase(call, name);
+    call.audit.write(call.session.account(), call.session.address(), qtext(call.method), name);
+    call.session.source().getDataSet(QStringLiteral("use ") + quotedName(name));
     return {1, {}};
 }
 

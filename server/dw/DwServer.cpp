@@ -27,6 +27,12 @@ void sendError(httplib::Response& response, int status, const std::string& kind,
     response.set_content(errorBody(kind, message, code, sqlState), kJsonType);
 }
 
+// A client on this computer: IPv4 127.0.0.0/8, IPv6 ::1, or either mapped.
+bool isLoopback(const std::string& address)
+{
+    return address.rfind("127.", 0) == 0 || address == "::1" || address.rfind("::ffff:127.", 0) == 0;
+}
+
 void log(const std::string& line)
 {
     std::clog << QDateTime::currentDateTime().toString(Qt::ISODate).toStdString() << " orvane-dw: " << line
@@ -66,6 +72,20 @@ DwServer::DwServer(DwConfig config)
         setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
         listenSocket_ = socket;
     });
+
+    // Cleartext carries passwords and session tokens readable on the way:
+    // only this computer may use it, unless the configuration declares a
+    // closed network.
+    if (!config_.usesTls() && !config_.allowCleartextNetwork) {
+        http_->set_pre_routing_handler([](const auto& request, auto& response) {
+            if (isLoopback(request.remote_addr))
+                return httplib::Server::HandlerResponse::Unhandled;
+            sendError(response, 403, "cleartext-refused",
+                      QStringLiteral("This data-centre server takes connections without TLS from its own "
+                                     "computer only; connect with https."));
+            return httplib::Server::HandlerResponse::Handled;
+        });
+    }
 
     http_->Post(kSessionPath, [this](const auto& request, auto& response) { signIn(request, response); });
     http_->Delete(kSessionPath, [this](const auto& request, auto& response) { signOut(request, response); });
@@ -116,6 +136,11 @@ void DwServer::expireLoop()
     while (!stopped_.wait_for(lock, period, [this] { return stopping_; })) {
         lock.unlock();
         sessions_.expire();
+        try {
+            sessions_.closeWhere([this](const DwSession& s) { return !isCurrent(s); });
+        } catch (const std::exception& error) {
+            log(std::string("cannot check the accounts: ") + error.what());
+        }
         lock.lock();
     }
 }
@@ -136,7 +161,8 @@ void DwServer::signIn(const httplib::Request& request, httplib::Response& respon
                   QStringLiteral("Too many failed sign-ins; try again in %1 seconds.").arg(wait.count()));
         return;
     }
-    if (!users_.verify(user, qtext(body["password"].get<std::string>()))) {
+    const auto credential = users_.verify(user, qtext(body["password"].get<std::string>()));
+    if (!credential) {
         throttle_.failed(user, address);
         log("sign-in refused for " + user.toStdString() + " from " + request.remote_addr);
         sendError(response, 401, kind::kLogin,
@@ -146,7 +172,7 @@ void DwServer::signIn(const httplib::Request& request, httplib::Response& respon
     throttle_.succeeded(user, address);
     std::shared_ptr<DwSession> session;
     try {
-        session = sessions_.open(user, address, config_.database, config_.statementTimeout);
+        session = sessions_.open(user, *credential, address, config_.database, config_.statementTimeout);
     } catch (const DatabaseError& error) {
         sendError(response, 500, kind::kDatabase, error.message(), error.code(), error.sqlState());
         return;
@@ -165,6 +191,11 @@ void DwServer::signIn(const httplib::Request& request, httplib::Response& respon
                          kJsonType);
 }
 
+bool DwServer::isCurrent(const DwSession& session)
+{
+    return users_.credential(session.account()) == session.credential();
+}
+
 void DwServer::signOut(const httplib::Request& request, httplib::Response& response)
 {
     sessions_.close(request.get_header_value(kSessionHeader));
@@ -174,7 +205,12 @@ void DwServer::signOut(const httplib::Request& request, httplib::Response& respo
 void DwServer::invoke(const httplib::Request& request, httplib::Response& response)
 {
     const std::string token = request.get_header_value(kSessionHeader);
-    const std::shared_ptr<DwSession> session = token.empty() ? nullptr : sessions_.find(token);
+    std::shared_ptr<DwSession> session = token.empty() ? nullptr : sessions_.find(token);
+    if (session && !isCurrent(*session)) {
+        log("session of " + session->account().toStdString() + " ended: account removed or password changed");
+        sessions_.close(token);
+        session.reset();
+    }
     if (!session) {
         sendError(response, 401, kind::kSession,
                   QStringLiteral("The data-centre session has expired or is unknown; sign in again."));

@@ -40,6 +40,8 @@ private:
     void signOut(const httplib::Request& request, httplib::Response& response);
     void invoke(const httplib::Request& request, httplib::Response& response);
     void expireLoop();
+    // False once the session's account was removed or its password changed.
+    bool isCurrent(const DwSession& session);
 
     DwConfig config_;
     std::unique_ptr<httplib::Server> http_;

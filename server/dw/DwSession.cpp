@@ -2,10 +2,11 @@
 
 namespace orvane::dw {
 
-DwSession::DwSession(std::string token, QString account, QString address, const MysqlParams& database,
-                     std::chrono::seconds statementTimeout)
+DwSession::DwSession(std::string token, QString account, std::string credential, QString address,
+                     const MysqlParams& database, std::chrono::seconds statementTimeout)
     : token_(std::move(token)),
       account_(std::move(account)),
+      credential_(std::move(credential)),
       address_(std::move(address)),
       source_(connection_)
 {

@@ -20,13 +20,15 @@ public:
     using Clock = std::chrono::steady_clock;
 
     // Connects with the server's account; throws DatabaseError.
-    DwSession(std::string token, QString account, QString address, const MysqlParams& database,
-              std::chrono::seconds statementTimeout);
+    // `credential` is the account's credential at sign-in (UserStore).
+    DwSession(std::string token, QString account, std::string credential, QString address,
+              const MysqlParams& database, std::chrono::seconds statementTimeout);
     DwSession(const DwSession&) = delete;
     DwSession& operator=(const DwSession&) = delete;
 
     const std::string& token() const { return token_; }
     const QString& account() const { return account_; }
+    const std::string& credential() const { return credential_; }
     const QString& address() const { return address_; }
     LocalSource& source() { return source_; }
 
@@ -35,6 +37,7 @@ public:
 private:
     std::string token_;
     QString account_;
+    std::string credential_;
     QString address_;
     MysqlSession connection_;
     LocalSource source_;

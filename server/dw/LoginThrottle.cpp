@@ -9,9 +9,9 @@ constexpr int kFreeFailures = 2;
 constexpr std::chrono::seconds kLongestWait{300};
 constexpr std::size_t kMaxEntries = 10000;
 
-QString userKey(const QString& user)
+QString userKey(const QString& user, const QString& address)
 {
-    return QStringLiteral("u:") + user;
+    return QStringLiteral("u:") + address + QLatin1Char(' ') + user;
 }
 QString addressKey(const QString& address)
 {
@@ -24,7 +24,7 @@ std::chrono::seconds LoginThrottle::wait(const QString& user, const QString& add
     std::lock_guard lock(mutex_);
     const auto now = Clock::now();
     std::chrono::seconds longest{0};
-    for (const QString& key : {userKey(user), addressKey(address)}) {
+    for (const QString& key : {userKey(user, address), addressKey(address)}) {
         const auto found = entries_.find(key);
         if (found != entries_.end() && found->second.lockedUntil > now) {
             const auto left = std::chrono::ceil<std::chrono::seconds>(found->second.lockedUntil - now);
@@ -49,14 +49,14 @@ void LoginThrottle::failed(const QString& user, const QString& address)
     std::lock_guard lock(mutex_);
     const auto now = Clock::now();
     forgetOld(now);
-    fail(entries_[userKey(user)], now);
+    fail(entries_[userKey(user, address)], now);
     fail(entries_[addressKey(address)], now);
 }
 
 void LoginThrottle::succeeded(const QString& user, const QString& address)
 {
     std::lock_guard lock(mutex_);
-    entries_.erase(userKey(user));
+    entries_.erase(userKey(user, address));
     entries_.erase(addressKey(address));
 }
 

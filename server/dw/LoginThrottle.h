@@ -8,10 +8,12 @@
 
 namespace orvane::dw {
 
-// Counts failed sign-ins per account and per client address. From the third
-// failure in a row on either, further attempts are refused without a check
-// for a time that doubles with each failure (1 s up to 5 minutes); a
-// success clears the account's and the address's count. Thread-safe.
+// Counts failed sign-ins per account at a client address, and per client
+// address. From the third failure in a row on either, further attempts are
+// refused without a check for a time that doubles with each failure (1 s up
+// to 5 minutes); a success clears both counts. An account is never locked
+// as such: wrong passwords sent from elsewhere do not lock out the unit's
+// own workstations. Thread-safe.
 class LoginThrottle {
 public:
     using Clock = std::chrono::steady_clock;

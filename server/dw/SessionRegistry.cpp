@@ -24,8 +24,8 @@ bool SessionRegistry::isIdle(const Slot& slot, DwSession::Clock::time_point now)
     return slot.session.use_count() == 1 && now - slot.lastUsed > idle_;
 }
 
-std::shared_ptr<DwSession> SessionRegistry::open(const QString& account, const QString& address,
-                                                 const MysqlParams& database,
+std::shared_ptr<DwSession> SessionRegistry::open(const QString& account, const std::string& credential,
+                                                 const QString& address, const MysqlParams& database,
                                                  std::chrono::seconds statementTimeout)
 {
     expire();
@@ -34,7 +34,8 @@ std::shared_ptr<DwSession> SessionRegistry::open(const QString& account, const Q
         if (int(slots_.size()) >= capacity_)
             return nullptr;
     }
-    auto session = std::make_shared<DwSession>(newToken(), account, address, database, statementTimeout);
+    auto session =
+        std::make_shared<DwSession>(newToken(), account, credential, address, database, statementTimeout);
     std::lock_guard lock(mutex_);
     if (int(slots_.size()) >= capacity_)
         return nullptr;
@@ -75,6 +76,20 @@ void SessionRegistry::close(const std::string& token)
     if (found != slots_.end()) {
         closing = std::move(found->second.session);
         slots_.erase(found);
+    }
+}
+
+void SessionRegistry::closeWhere(const std::function<bool(const DwSession&)>& revoked)
+{
+    std::vector<std::shared_ptr<DwSession>> closing;  // closed outside the registry's lock
+    std::lock_guard lock(mutex_);
+    for (auto it = slots_.begin(); it != slots_.end();) {
+        if (revoked(*it->second.session)) {
+            closing.push_back(std::move(it->second.session));
+            it = slots_.erase(it);
+        } else {
+            ++it;
+        }
     }
 }
 

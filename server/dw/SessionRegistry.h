@@ -3,6 +3,7 @@
 #include "DwSession.h"
 
 #include <chrono>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -19,14 +20,17 @@ public:
 
     // A new session for a signed-in account; nullptr when the server is full.
     // Throws DatabaseError when the database connection fails.
-    std::shared_ptr<DwSession> open(const QString& account, const QString& address,
-                                    const MysqlParams& database, std::chrono::seconds statementTimeout);
+    std::shared_ptr<DwSession> open(const QString& account, const std::string& credential,
+                                    const QString& address, const MysqlParams& database,
+                                    std::chrono::seconds statementTimeout);
     // The live session of a token, marked as used now; nullptr when unknown
     // or expired.
     std::shared_ptr<DwSession> find(const std::string& token);
     // Marks a session used now (at the end of a request).
     void touch(const std::string& token);
     void close(const std::string& token);
+    // Closes every session of which `revoked` says true.
+    void closeWhere(const std::function<bool(const DwSession&)>& revoked);
     void expire();
     void closeAll();
     int size();

@@ -70,16 +70,17 @@ void UserStore::save() const
         throw std::runtime_error("cannot write the users file " + path_.toStdString());
 }
 
-bool UserStore::verify(const QString& user, const QString& password)
+std::string UserStore::credential(const QString& user)
 {
-    std::string stored;
-    {
-        std::lock_guard lock(mutex_);
-        reloadIfChanged();
-        const auto found = hashes_.find(user);
-        if (found != hashes_.end())
-            stored = found->second;
-    }
+    std::lock_guard lock(mutex_);
+    reloadIfChanged();
+    const auto found = hashes_.find(user);
+    return found == hashes_.end() ? std::string() : found->second;
+}
+
+std::optional<std::string> UserStore::verify(const QString& user, const QString& password)
+{
+    const std::string stored = credential(user);
     // An unknown account is checked against a hash of its own so that it
     // answers no sooner than a known one.
     static const std::string unknown = hash(QStringLiteral("no such account")).toStdString();
@@ -89,7 +90,7 @@ bool UserStore::verify(const QString& user, const QString& password)
     const bool match = crypto_pwhash_str_verify(known ? stored.c_str() : unknown.c_str(), bytes.constData(),
                                                 bytes.size()) == 0;
     checks_.release();
-    return known && match;
+    return known && match ? std::optional(stored) : std::nullopt;
 }
 
 bool UserStore::contains(const QString& user)

@@ -5,6 +5,7 @@
 
 #include <map>
 #include <mutex>
+#include <optional>
 #include <semaphore>
 
 namespace orvane::dw {
@@ -18,10 +19,15 @@ class UserStore {
 public:
     explicit UserStore(QString path);
 
-    // True when the account exists and the password is its own. Takes about
-    // as long for an unknown account; at most two checks run at once (each
-    // uses the hash's memory).
-    bool verify(const QString& user, const QString& password);
+    // The account's credential (its stored hash) when the account exists and
+    // the password is its own; nullopt otherwise. Takes about as long for an
+    // unknown account; at most two checks run at once (each uses the hash's
+    // memory).
+    std::optional<std::string> verify(const QString& user, const QString& password);
+    // The account's credential now; "" when it no longer exists. A session
+    // signed in under another credential has lost its right to continue
+    // (the account was removed or its password changed).
+    std::string credential(const QString& user);
 
     // Editing (the user sub-commands); throw std::runtime_error with the reason.
     void add(const QString& user, const QString& password);

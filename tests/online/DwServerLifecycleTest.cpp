@@ -47,8 +47,9 @@ protected:
 
 TEST_F(DwServerLifecycleTest, expiredSessionIsRenewedWithTheDatabaseChosenByUse)
 {
-    test::DwServerProcess server(db, {{"session_idle_seconds", 1}});
     test::TestDatabase other("dwlifeother");
+    test::DwServerProcess server(db, {{"session_idle_seconds", 1}}, {},
+                                 {{"databases", {db.name(), other.name()}}});
     DwSource dw(server.endpoint());
     dw.getDataSet(QStringLiteral("use `%1`").arg(QString::fromStdString(other.name())));
     idle();

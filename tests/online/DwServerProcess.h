@@ -23,9 +23,10 @@ public:
     static constexpr const char* kPassword = "s3cret-ผ่าน";
 
     // `limits` go into the configuration's "limits" object as given; `tls`
-    // (certificate and key paths) makes it serve HTTPS only.
+    // (certificate and key paths) makes it serve HTTPS only; the members of
+    // `extra` replace those of the configuration.
     explicit DwServerProcess(const TestDatabase& db, const nlohmann::json& limits = {},
-                             const nlohmann::json& tls = {})
+                             const nlohmann::json& tls = {}, const nlohmann::json& extra = {})
     {
         if (!dir_.isValid())
             throw std::runtime_error("no temporary folder");
@@ -41,6 +42,8 @@ public:
                               {"limits", limits.is_null() ? nlohmann::json::object() : limits}};
         if (!tls.is_null())
             config["tls"] = tls;
+        if (!extra.is_null())
+            config.update(extra);
         writeFile("dw.json", config.dump(2));
         addUser(kUser, kPassword);
         process_.setProgram(program());
@@ -82,18 +85,19 @@ public:
         return e;
     }
 
-    // Runs `orvane-dw user add` against this server's users file.
-    void addUser(const QString& user, const QString& password)
+    // Runs `orvane-dw user add|passwd|remove` against this server's users file.
+    void addUser(const QString& user, const QString& password) { editUser("add", user, password); }
+    void editUser(const QString& command, const QString& user, const QString& password = {})
     {
-        QProcess add;
+        QProcess edit;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("ORVANE_DW_NEW_PASSWORD"), password);
-        add.setProcessEnvironment(env);
-        add.start(program(), {QStringLiteral("user"), QStringLiteral("add"), user, QStringLiteral("--config"),
-                              path("dw.json")});
-        if (!add.waitForFinished(30000) || add.exitCode() != 0)
-            throw std::runtime_error("orvane-dw user add failed: " +
-                                     add.readAllStandardError().toStdString());
+        edit.setProcessEnvironment(env);
+        edit.start(program(),
+                   {QStringLiteral("user"), command, user, QStringLiteral("--config"), path("dw.json")});
+        if (!edit.waitForFinished(30000) || edit.exitCode() != 0)
+            throw std::runtime_error("orvane-dw user " + command.toStdString() +
+                                     " failed: " + edit.readAllStandardError().toStdString());
     }
 
     QString auditLog() const

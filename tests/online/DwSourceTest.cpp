@@ -51,19 +51,24 @@ protected:
             "received date) engine=InnoDB;"
             "insert into dw_item values (1,'พาราเซตามอล "
             "500',10,1.25,'2024-01-31'),(2,'Amoxicillin',5,NULL,NULL);");
-        server_ = new test::DwServerProcess(*db_, {{"rows", 1000}, {"sessions", 40}});
+        other_ = new test::TestDatabase("dwother");
+        server_ = new test::DwServerProcess(*db_, {{"rows", 1000}, {"sessions", 40}}, {},
+                                            {{"databases", {db_->name(), other_->name()}}});
     }
     static void TearDownTestSuite()
     {
         delete server_;
+        delete other_;
         delete db_;
     }
 
     static test::TestDatabase* db_;
+    static test::TestDatabase* other_;
     static test::DwServerProcess* server_;
 };
 
 test::TestDatabase* DwSourceTest::db_ = nullptr;
+test::TestDatabase* DwSourceTest::other_ = nullptr;
 test::DwServerProcess* DwSourceTest::server_ = nullptr;
 
 }  // namespace
@@ -86,9 +91,9 @@ TEST_F(DwSourceTest, queryWithBoundValuesReturnsRowsFieldsAndKeyFlags)
 TEST_F(DwSourceTest, typedValuesTravelAsTheirTypes)
 {
     DwSource dw(server_->endpoint());
-    const RecordSet rows = dw.getDataSet(
-        "select count(*) from dw_item where received=? and received<? and ?>0 and ? is null",
-        {QDate(2024, 1, 31), QDateTime(QDate(2024, 2, 1), QTime(0, 0)), 1.5, QVariant()});
+    const RecordSet rows =
+        dw.getDataSet("select count(*) from dw_item where received=? and received<? and ?>0 and ? is null",
+                      {QDate(2024, 1, 31), QDateTime(QDate(2024, 2, 1), QTime(0, 0)), 1.5, QVariant()});
     EXPECT_EQ(1, rows.asInteger(0));
 }
 
@@ -214,7 +219,7 @@ TEST_F(DwSourceTest, countersAreUniqueAcrossConcurrentClients)
 
 TEST_F(DwSourceTest, useHoldsWithinASessionAndDoesNotLeakToAnother)
 {
-    test::TestDatabase other("dwother");
+    const test::TestDatabase& other = *other_;
     DwSource first(server_->endpoint());
     DwSource second(server_->endpoint());
     first.getDataSet(QStringLiteral("use ") + QString::fromStdString(other.name()));
@@ -223,6 +228,21 @@ TEST_F(DwSourceTest, useHoldsWithinASessionAndDoesNotLeakToAnother)
     EXPECT_EQ(QString::fromStdString(db_->name()), second.sqlString("select database()"));
     second.setDatabase(QString::fromStdString(other.name()));
     EXPECT_EQ(QString::fromStdString(other.name()), second.databaseName());
+}
+
+// A signed-in unit sends its own SQL: `use` and DW_SetDBName reach only the
+// databases the server's configuration lists, however the statement is
+// written.
+TEST_F(DwSourceTest, useReachesOnlyTheConfiguredDatabases)
+{
+    DwSource dw(server_->endpoint());
+    for (const char* sql :
+         {"use mysql", "USE `mysql`;", "/* x */ use mysql", "/*!use mysql*/", "use  mysql  ;"})
+        EXPECT_THROW(dw.getDataSet(QString::fromLatin1(sql)), DatabaseError) << sql;
+    EXPECT_THROW(dw.setDatabase(QStringLiteral("mysql")), DatabaseError);
+    EXPECT_EQ(QString::fromStdString(db_->name()), dw.databaseName());
+    dw.getDataSet(QStringLiteral("-- the unit's own\nuse `%1`").arg(QString::fromStdString(other_->name())));
+    EXPECT_EQ(QString::fromStdString(other_->name()), dw.databaseName());
 }
 
 TEST_F(DwSourceTest, failedSaveInsideATransactionLeavesNothing)
