@@ -36,14 +36,15 @@ void requireServedDatabase(const MethodCall& call, const QString& name)
             QStringLiteral("The database %1 is not served by this data-centre server.").arg(name));
 }
 
-// Every statement passes here before it runs: `use` reaches only the
-// configured databases, and all but plain reads are audited.
+// Every statement passes here before it runs: all but plain reads are
+// audited (a refused attempt too), and `use` reaches only the configured
+// databases.
 void admitStatement(MethodCall& call, const QString& sql)
 {
-    if (const auto database = usedDatabase(sql))
-        requireServedDatabase(call, *database);
     if (!isPlainRead(sql))
         call.audit.write(call.session.account(), call.session.address(), qtext(call.method), sql);
+    if (const auto database = usedDatabase(sql))
+        requireServedDatabase(call, *database);
 }
 
 QString changeSummary(const ChangeLog& log)
@@ -168,8 +169,8 @@ MethodReply updateDeltas(MethodCall& call)
 MethodReply setDBName(MethodCall& call)
 {
     const QString name = textArg(call, "DB_name");
-    requireServedDatabase(call, name);
     call.audit.write(call.session.account(), call.session.address(), qtext(call.method), name);
+    requireServedDatabase(call, name);
     call.session.source().getDataSet(QStringLiteral("use ") + quotedName(name));
     return {1, {}};
 }

@@ -240,6 +240,7 @@ TEST_F(DwSourceTest, useReachesOnlyTheConfiguredDatabases)
          {"use mysql", "USE `mysql`;", "/* x */ use mysql", "/*!use mysql*/", "use  mysql  ;"})
         EXPECT_THROW(dw.getDataSet(QString::fromLatin1(sql)), DatabaseError) << sql;
     EXPECT_THROW(dw.setDatabase(QStringLiteral("mysql")), DatabaseError);
+    EXPECT_TRUE(server_->auditLog().contains(QStringLiteral("/* x */ use mysql")));  // the attempt is on record
     EXPECT_EQ(QString::fromStdString(db_->name()), dw.databaseName());
     dw.getDataSet(QStringLiteral("-- the unit's own\nuse `%1`").arg(QString::fromStdString(other_->name())));
     EXPECT_EQ(QString::fromStdString(other_->name()), dw.databaseName());
