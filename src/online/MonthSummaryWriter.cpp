@@ -103,6 +103,8 @@ void save(DataSource& dw, const MonthSummaryRequest& request, const std::vector<
     insertLines(dw, request, lines);
     recordSummaryComputed(dw, request.departmentId, code, computedAt);
     record(dw, code, request.departmentId, kComputed, staff);
+    if (lockFlag == QLatin1String("Y"))
+        record(dw, code, request.departmentId, kLockedAction, staff);
     tx.commit();
 }
 

@@ -26,8 +26,8 @@ QString lockFlag(DataSource& dw, const QString& code, qint64 departmentId);
 // Replaces the unit's summary of the month by `lines`: deletes its header and
 // all its lines, writes the header (`lock` = lockFlag, `staff`) and the lines,
 // and records that the summary was computed at `computedAt` (the moment its
-// reads began). Refuses with kLocked, writing nothing, when the stored summary
-// is locked (checked inside the transaction) and !mayChangeLocked.
+// reads began), and by whom (and that it was locked, when lockFlag is "Y"). Refuses with kLocked, writing
+// nothing, when the stored summary is locked (checked inside the transaction) and !mayChangeLocked.
 void save(DataSource& dw, const MonthSummaryRequest& request, const std::vector<SummaryLine>& lines,
           const QString& lockFlag, const QString& staff, const QDateTime& computedAt, bool mayChangeLocked);
 

@@ -1,3 +1,4 @@
+#include "../../reports/PdfText.h"
 #include "../GeneratedMonth.h"
 #include "AdminProcess.h"
 #include "LocalDatabase.h"
@@ -9,10 +10,16 @@
 #include "online/MonthSummaryWriter.h"
 #include "online/ui/DwSummaryCheckPointEditForm.h"
 #include "online/ui/DwSummaryCheckPointForm.h"
+#include "reports/PdfReportOutput.h"
+#include "reports/StoredReportFile.h"
+#include "reports/StoredReportPrinter.h"
 
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLocale>
 #include <QPushButton>
 #include <QTemporaryDir>
 
@@ -169,6 +176,23 @@ TEST_F(SummaryFormsTest, browserShowsTheFiscalYearComputesLocksAndKeepsWhoDidIt)
         browser.perLot().rowCount(),
         dw.source().sqlInteger("select count(*) from tempreport where reportname='DS_ORVANE_SUMMARY_REPORT' "
                                "and id='PC01' and name8 like '% Lot No:%'"));
+    // The starter report prints each lot by its item and lot number.
+    QFile file(QString::fromStdString(
+        (test::sourceDir() / "schema/reports/CUSTOM-DS_ORVANE_SUMMARY_REPORT.report.xml").string()));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    reports::StoredReportFile::read(file.readAll(), file.fileName()).save(dw.source());
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("summary.pdf"));
+    reports::PdfReportOutput output(pdf);
+    reports::StoredReportPrinter printer(
+        dw.source(), ui, output, QDir(dir.path()),
+        DateFormatSettings::fromLocale(QLocale(QLocale::Thai, QLocale::Thailand)), true, &local.source());
+    ASSERT_TRUE(printer.printWithValues(DwSummaryCheckPoint::kPrintReport,
+                                        {DwSummaryCheckPoint::kPrintName, QStringLiteral("PC01")}));
+    const QString text = reports::test::pdfText(pdf);
+    const int lot = browser.perLot().requireField(u"lot_no");
+    EXPECT_TRUE(text.contains(QStringLiteral("Lot No:") + browser.perLot().valueAt(0, lot).toString()))
+        << text.toStdString();
 }
 
 TEST_F(SummaryFormsTest, aLockedMonthIsNotRecomputedWithoutAdmin)
