@@ -117,7 +117,8 @@ TEST_F(MonthSummaryTest, setBasedAndStepByStepGiveIdenticalLinesOverAGeneratedMo
 
 // Lots of one item, oldest receipt line first: 1 brought forward 5, 2
 // brought forward -3, 3 received 10; 4 only issued (removed), 5 brought
-// forward 0 (kept). Dispensed 20 under the paired HIS code "H1".
+// forward 0 (kept). Dispensed 20 under the paired HIS code "H1". January's
+// summary carries a code of another form: it is found by its period.
 TEST_F(MonthSummaryTest, dispensingIsDeductedFirstInFirstOutAndWhatNoLotCoversGoesToTheLast)
 {
     dw.database().runSql(
@@ -125,11 +126,11 @@ TEST_F(MonthSummaryTest, dispensingIsDeductedFirstInFirstOutAndWhatNoLotCoversGo
         "('B1',7,'Item B',NULL);"
         "insert into ds_substock_summary (substock_summary_code,department_id,peroid_year,peroid_month) "
         "values "
-        "('25670131',7,'2567','01');"
+        "('25670100',7,'2567','01');"
         "insert into ds_substock_summary_detail "
         "(substock_summary_code,department_id,icode,ds_substockin_detail_id,"
-        "lot_no,balance,unit_balance_price_avg) values ('25670131',7,'A1',1,'L1',5,2.0),"
-        "('25670131',7,'A1',2,'L2',-3,2.0),('25670131',7,'A1',5,'L5',0,2.0),('25670131',7,'B1',6,'B6',7,1.0);"
+        "lot_no,balance,unit_balance_price_avg) values ('25670100',7,'A1',1,'L1',5,2.0),"
+        "('25670100',7,'A1',2,'L2',-3,2.0),('25670100',7,'A1',5,'L5',0,2.0),('25670100',7,'B1',6,'B6',7,1.0);"
         "insert into ds_substockin (ds_substockin_id,ds_substockin_date,department_id) values "
         "(1,'2024-02-29 23:00',7),(2,'2024-03-01 00:00',7);"
         "insert into ds_substockin_detail (ds_substockin_detail_id,ds_substockin_id,icode,qty_in,qty_free,"

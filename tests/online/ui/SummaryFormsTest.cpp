@@ -156,6 +156,16 @@ TEST_F(SummaryFormsTest, browserShowsTheFiscalYearComputesLocksAndKeepsWhoDidIt)
     EXPECT_EQ("H00005", browser.hisCode());  // dispensing read by the paired HIS code
     EXPECT_GT(browser.patients().rowCount(), 0);
     EXPECT_EQ(2, browser.movement().rowCount());  // January and February
+    const QString received = dw.source().sqlString(
+        "select r.icode from ds_substockin s join ds_substockin_detail r on "
+        "r.ds_substockin_id=s.ds_substockin_id "
+        "where s.department_id=7 and s.ds_substockin_date>='2024-02-01' and "
+        "s.ds_substockin_date<'2024-03-01' "
+        "limit 1");
+    browser.showHistory(4, received, 0, 1);
+    EXPECT_GT(browser.receipts().rowCount(), 0);
+    browser.showHistory(4, received, 0, 0);  // nothing brought forward or received
+    EXPECT_EQ(0, browser.receipts().rowCount());
 
     // Another unit's month is not this unit's to unlock.
     ui.inputAnswers.push_back(QStringLiteral("4321"));
