@@ -14,12 +14,9 @@ TEST(DemoMonthsTest, demoMonthsAreClosedByTheSummarysOwnComputation)
 {
     test::LocalDatabase hospital(true);
     test::LocalDatabase unit(true);
-    test::AdminProcess admin(hospital.params());
-    admin.environment().insert(QStringLiteral("ORVANE_DEMO_PASSWORD"), QStringLiteral("demo"));
-    const auto done =
-        admin.run({"demo-data", "--hospital", QString::fromStdString(hospital.database().name()), "--unit",
-                   QString::fromStdString(unit.database().name())});
-    ASSERT_EQ(0, done.exitCode) << done.err.toStdString();
+    test::AdminProcess(hospital.params())
+        .writeDemoData(QString::fromStdString(hospital.database().name()),
+                       QString::fromStdString(unit.database().name()));
 
     RecordSet months = hospital.source().getDataSet(
         "select department_id, peroid_year, peroid_month, `lock`, substock_summary_code from "

@@ -61,6 +61,16 @@ public:
                 .string());
     }
 
+    // orvane-admin demo-data into two databases of this server: the
+    // hospital's data centre and the unit's HIS. Throws when it fails.
+    void writeDemoData(const QString& hospital, const QString& unit)
+    {
+        env_.insert(QStringLiteral("ORVANE_DEMO_PASSWORD"), QStringLiteral("demo"));
+        const Result done = run({"demo-data", "--hospital", hospital, "--unit", unit});
+        if (done.exitCode != 0)
+            throw std::runtime_error("orvane-admin demo-data failed: " + done.err.toStdString());
+    }
+
 private:
     QTemporaryDir config_;
     QProcessEnvironment env_;

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QPushButton>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -30,6 +31,15 @@ class WidgetEnvironment : public testing::Environment {
 public:
     void SetUp() override { testApp(); }
 };
+
+// The window's push button with this text; nullptr when it has none.
+inline QPushButton* button(QWidget& window, const QString& text)
+{
+    for (QPushButton* b : window.findChildren<QPushButton*>())
+        if (b->text() == text)
+            return b;
+    return nullptr;
+}
 
 // With ORVANE_SCREENSHOT_DIR set, a window looked at is also saved there as
 // a PNG file (`name`) for a person to check.

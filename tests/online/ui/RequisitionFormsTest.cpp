@@ -30,15 +30,9 @@ using namespace orvane;
 
 namespace {
 
-testing::Environment* const kWidgets = testing::AddGlobalTestEnvironment(new test::WidgetEnvironment);
+using test::button;
 
-QPushButton* button(QWidget& window, const QString& text)
-{
-    for (QPushButton* b : window.findChildren<QPushButton*>())
-        if (b->text() == text)
-            return b;
-    return nullptr;
-}
+testing::Environment* const kWidgets = testing::AddGlobalTestEnvironment(new test::WidgetEnvironment);
 
 class RequisitionFormsTest : public ::testing::Test {
 protected:

@@ -27,15 +27,9 @@ using namespace orvane;
 
 namespace {
 
-testing::Environment* const kWidgets = testing::AddGlobalTestEnvironment(new test::WidgetEnvironment);
+using test::button;
 
-QPushButton* button(QWidget& window, const QString& text)
-{
-    for (QPushButton* b : window.findChildren<QPushButton*>())
-        if (b->text() == text)
-            return b;
-    return nullptr;
-}
+testing::Environment* const kWidgets = testing::AddGlobalTestEnvironment(new test::WidgetEnvironment);
 
 class SummaryFormsTest : public ::testing::Test {
 protected:
@@ -225,12 +219,9 @@ TEST(SummaryFormsOnDemoTest, browserAndMonthWindowShowTheDemoMonths)
 {
     test::LocalDatabase hospital(true);
     test::LocalDatabase unit(true);
-    test::AdminProcess admin(hospital.params());
-    admin.environment().insert(QStringLiteral("ORVANE_DEMO_PASSWORD"), QStringLiteral("demo"));
-    const auto done =
-        admin.run({"demo-data", "--hospital", QString::fromStdString(hospital.database().name()), "--unit",
-                   QString::fromStdString(unit.database().name())});
-    ASSERT_EQ(0, done.exitCode) << done.err.toStdString();
+    test::AdminProcess(hospital.params())
+        .writeDemoData(QString::fromStdString(hospital.database().name()),
+                       QString::fromStdString(unit.database().name()));
     RecordSet latest = hospital.source().getDataSet(
         "select department_id, peroid_year, peroid_month from ds_substock_summary "
         "order by peroid_year desc, peroid_month desc limit 1");
