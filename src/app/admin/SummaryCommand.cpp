@@ -27,19 +27,20 @@ std::pair<int, int> buddhistMonth(const std::string& text)
 int runSummary(const Args& given)
 {
     Args args = given;
-    CommandSources sources(args, true);
     const std::optional<qint64> department = takeWholeNumber(args, "department");
     const std::string month = takeOption(args, "month");
     MonthSummaryRequest request;
     request.icode = QString::fromStdString(takeOption(args, "item"));
     request.beginStock = takeFlag(args, "begin-stock");
-    expectPositional(args, 1);
-    if (args[0] != "online")
-        throw UsageError("unknown sub-command " + args[0]);
     if (!department || month.empty())
         throw UsageError("--department and --month are required");
     request.departmentId = *department;
     std::tie(request.year, request.month) = buddhistMonth(month);
+    // The arguments are checked before anything connects.
+    CommandSources sources(args, true);
+    expectPositional(args, 1);
+    if (args[0] != "online")
+        throw UsageError("unknown sub-command " + args[0]);
 
     QElapsedTimer timer;
     timer.start();
