@@ -2,33 +2,19 @@
 
 #include "core/app/Workspace.h"
 #include "core/ui/WindowRegistry.h"
-#include "online/DwPrList.h"
 #include "online/ui/DWSubStockOutForm.h"
+#include "online/ui/DataCentreWindow.h"
 #include "online/ui/DwSubStockInListForm.h"
 #include "online/ui/DwSubStockInListIncomeForm.h"
 
 namespace orvane {
-
-namespace {
-
-// The data-centre source of the sign-in; nullptr (after the message) when
-// the online session was never set up.
-DataSource* dataCentre(Workspace& ws)
-{
-    DataSource* source = ws.dataCentre();
-    if (!source)
-        ws.ui().message(DwPrList::kNotConnected);
-    return source;
-}
-
-}  // namespace
 
 void registerOnlineStockWindows(WindowRegistry& registry)
 {
     registry.add(
         QStringLiteral("DwSubStockInListForm"),
         [](Workspace& ws, QWidget* parent) -> QWidget* {
-            DataSource* dw = dataCentre(ws);
+            DataSource* dw = dataCentreOrTell(ws);
             if (!dw)
                 return nullptr;
             return new DwSubStockInListForm({dw, &ws.local(), &ws.session(), &ws.ui()}, parent);
@@ -37,7 +23,7 @@ void registerOnlineStockWindows(WindowRegistry& registry)
     registry.add(
         QStringLiteral("DwSubStockInListIncomeForm"),
         [](Workspace& ws, QWidget* parent) -> QWidget* {
-            DataSource* dw = dataCentre(ws);
+            DataSource* dw = dataCentreOrTell(ws);
             if (!dw)
                 return nullptr;
             return new DwSubStockInListIncomeForm({dw, &ws.session(), &ws.ui()}, parent);
@@ -46,7 +32,7 @@ void registerOnlineStockWindows(WindowRegistry& registry)
     registry.add(
         QStringLiteral("DWSubStockOutForm"),
         [](Workspace& ws, QWidget* parent) -> QWidget* {
-            DataSource* dw = dataCentre(ws);
+            DataSource* dw = dataCentreOrTell(ws);
             if (!dw)
                 return nullptr;
             return new DWSubStockOutForm({dw, &ws.local(), &ws.session(), &ws.ui(), &ws.deployment()},

@@ -2,32 +2,18 @@
 
 #include "core/app/Workspace.h"
 #include "core/ui/WindowRegistry.h"
-#include "online/DwPrList.h"
 #include "online/ui/DWProductSubStockConfigForm.h"
+#include "online/ui/DataCentreWindow.h"
 #include "online/ui/DwPrListForm.h"
 
 namespace orvane {
-
-namespace {
-
-// The data-centre source of the sign-in; nullptr (after the message) when
-// the online session was never set up.
-DataSource* dataCentre(Workspace& ws)
-{
-    DataSource* source = ws.dataCentre();
-    if (!source)
-        ws.ui().message(DwPrList::kNotConnected);
-    return source;
-}
-
-}  // namespace
 
 void registerRequisitionWindows(WindowRegistry& registry)
 {
     registry.add(
         QStringLiteral("DwPrListForm"),
         [](Workspace& ws, QWidget* parent) -> QWidget* {
-            DataSource* dw = dataCentre(ws);
+            DataSource* dw = dataCentreOrTell(ws);
             if (!dw)
                 return nullptr;
             DwPrListForm::Links links;
@@ -45,7 +31,7 @@ void registerRequisitionWindows(WindowRegistry& registry)
     registry.add(
         QStringLiteral("DWProductSubStockConfigForm"),
         [](Workspace& ws, QWidget* parent) -> QWidget* {
-            DataSource* dw = dataCentre(ws);
+            DataSource* dw = dataCentreOrTell(ws);
             if (!dw)
                 return nullptr;
             return new DWProductSubStockConfigForm(*dw, ws.local(), ws.session(), ws.ui(), parent);

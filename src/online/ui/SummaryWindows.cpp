@@ -2,7 +2,7 @@
 
 #include "core/app/Workspace.h"
 #include "core/ui/WindowRegistry.h"
-#include "online/DwPrList.h"
+#include "online/ui/DataCentreWindow.h"
 #include "online/ui/DwSummaryCheckPointForm.h"
 
 namespace orvane {
@@ -10,11 +10,9 @@ namespace orvane {
 void registerSummaryWindows(WindowRegistry& registry)
 {
     registry.add(QStringLiteral("DwSummaryCheckPointForm"), [](Workspace& ws, QWidget* parent) -> QWidget* {
-        DataSource* dw = ws.dataCentre();
-        if (!dw) {
-            ws.ui().message(DwPrList::kNotConnected);
+        DataSource* dw = dataCentreOrTell(ws);
+        if (!dw)
             return nullptr;
-        }
         DwSummaryCheckPointForm::Links links;
         links.dw = dw;
         links.local = &ws.local();
