@@ -18,7 +18,6 @@ const QString DwPrListEditor::kChooseStore = QStringLiteral("กรุณาเ�
 const QString DwPrListEditor::kChooseStoreFirst = QStringLiteral("กรุณาเลือกคลังที่เบิก");
 const QString DwPrListEditor::kQuantityMissing = QStringLiteral("จำนวนสินค้าที่เบิก ไม่ครบทุกรายการ");
 const QString DwPrListEditor::kDuplicates = QStringLiteral("มีรหัสซ้ำดังนี้ ");
-const QString DwPrListEditor::kCheckAgain = QStringLiteral("ตรวจสอบข้อมูลอีกครั้งก่อนบันทึก");
 const QString DwPrListEditor::kAccepted = QStringLiteral("รับใบเบิกแล้ว แก้ไขไม่ได้ ");
 
 namespace {
@@ -54,7 +53,7 @@ void DwPrListEditor::open(qint64 departmentId, qint64 requisitionId, const QDate
     departmentId_ = departmentId;
     openedId_ = requisitionId;
     today_ = today;
-    checkCount_ = 0;
+    secondPress_ = {};
     foundIcode_.clear();
     storeLocked_ = false;
     warehouseId_ = 0;
@@ -271,11 +270,8 @@ bool DwPrListEditor::save()
     lines_.post();
     if (!checkStore() || !checkQuantities() || !checkDuplicates())
         return false;
-    if (checkCount_ == 0) {
-        ui_.message(kCheckAgain);
-        ++checkCount_;
+    if (!secondPress_.pass(ui_))
         return false;
-    }
     if (!DocumentDate::confirm(header_.value(u"ds_subrequisition_date").toDate(), ui_, today_))
         return false;
     Transaction tx(dw_);

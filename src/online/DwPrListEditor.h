@@ -3,6 +3,7 @@
 #include "core/source/DataSource.h"
 #include "core/util/SessionState.h"
 #include "core/util/UiServices.h"
+#include "online/SecondPressGate.h"
 
 #include <QDate>
 #include <QHash>
@@ -23,7 +24,7 @@ public:
     static const QString kChooseStoreFirst;  // "กรุณาเลือกคลังที่เบิก" (reorder fill)
     static const QString kQuantityMissing;  // "จำนวนสินค้าที่เบิก ไม่ครบทุกรายการ"
     static const QString kDuplicates;  // "มีรหัสซ้ำดังนี้ "
-    static const QString kCheckAgain;  // "ตรวจสอบข้อมูลอีกครั้งก่อนบันทึก"
+    static inline const QString& kCheckAgain = SecondPressGate::kMessage;
     static const QString kAccepted;  // "รับใบเบิกแล้ว แก้ไขไม่ได้ "
 
     // An item chosen in the store picker: its code and display name (both
@@ -69,7 +70,7 @@ public:
 
     // The duplicate report of the last check: one line per surplus line.
     const QString& foundIcode() const { return foundIcode_; }
-    int checkCount() const { return checkCount_; }
+    int checkCount() const { return secondPress_.presses(); }
 
 private:
     struct LocalItem {
@@ -100,7 +101,7 @@ private:
     qint64 requisitionId_ = 0;
     qint64 warehouseId_ = 0;
     bool storeLocked_ = false;
-    int checkCount_ = 0;
+    SecondPressGate secondPress_;
     QString foundIcode_;
     QDate today_;
 };

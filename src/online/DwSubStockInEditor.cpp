@@ -12,7 +12,6 @@ namespace orvane {
 const QString DwSubStockInEditor::kUnpaired = QStringLiteral("พบรายการที่ไม่มีการจับคู่ ใน HOSxP จำนวน : ");
 const QString DwSubStockInEditor::kNoExpiry = QStringLiteral("วันหมดอายุ มีค่าว่าง");
 const QString DwSubStockInEditor::kNoLot = QStringLiteral("Lot No มีค่าว่าง");
-const QString DwSubStockInEditor::kCheckAgain = QStringLiteral("ตรวจสอบข้อมูลอีกครั้งก่อนบันทึก");
 
 namespace {
 
@@ -38,7 +37,7 @@ void DwSubStockInEditor::open(qint64 stockoutId, const QDateTime& now)
 {
     stockoutId_ = stockoutId;
     today_ = now.date();
-    checkCount_ = 0;
+    secondPress_ = {};
     unpaired_ = 0;
     departments_ = dw_.getDataSet(
         QStringLiteral("select department_id,department_name from stock_department where department_id=?"),
@@ -139,11 +138,8 @@ bool DwSubStockInEditor::confirm()
     lines_.post();
     if (!checkLines())
         return false;
-    if (checkCount_ == 0) {
-        ui_.message(kCheckAgain);
-        ++checkCount_;
+    if (!secondPress_.pass(ui_))
         return false;
-    }
     if (!DocumentDate::confirm(header_.value(u"ds_substockin_date").toDate(), ui_, today_))
         return false;
     if (isNew()) {

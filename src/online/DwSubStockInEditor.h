@@ -3,6 +3,7 @@
 #include "core/source/DataSource.h"
 #include "core/util/SessionState.h"
 #include "core/util/UiServices.h"
+#include "online/SecondPressGate.h"
 
 #include <QDateTime>
 
@@ -25,7 +26,7 @@ public:
     static const QString kUnpaired;  // "พบรายการที่ไม่มีการจับคู่ ใน HOSxP จำนวน : "
     static const QString kNoExpiry;  // "วันหมดอายุ มีค่าว่าง"
     static const QString kNoLot;     // "Lot No มีค่าว่าง"
-    static const QString kCheckAgain;  // "ตรวจสอบข้อมูลอีกครั้งก่อนบันทึก"
+    static inline const QString& kCheckAgain = SecondPressGate::kMessage;
 
     DwSubStockInEditor(DataSource& dw, const SessionState& session, UiServices& ui);
 
@@ -69,7 +70,7 @@ private:
     qint64 receiptId_ = 0;
     QString issueNumber_;
     int unpaired_ = 0;
-    int checkCount_ = 0;
+    SecondPressGate secondPress_;
     QDate today_;
 };
 

@@ -10,7 +10,6 @@ namespace orvane {
 const QString DwSubStockInIncomeEditor::kNoExpiry = QStringLiteral("วันหทดอายุ มีค่าว่าง");
 const QString DwSubStockInIncomeEditor::kNoLot = QStringLiteral("Lot No มีค่าว่าง");
 const QString DwSubStockInIncomeEditor::kNoItem = QStringLiteral("กรุณาเลือกสินค้า");
-const QString DwSubStockInIncomeEditor::kCheckAgain = QStringLiteral("ตรวจสอบข้อมูลอีกครั้งก่อนบันทึก");
 const QString DwSubStockInIncomeEditor::kSourceType = QStringLiteral("02");
 
 namespace {
@@ -40,7 +39,7 @@ void DwSubStockInIncomeEditor::open(qint64 departmentId, qint64 receiptId, const
     departmentId_ = departmentId;
     today_ = now.date();
     openedId_ = receiptId;
-    checkCount_ = 0;
+    secondPress_ = {};
     types_ =
         dw_.getDataSet(QStringLiteral("select * from ds_substockin_type order by ds_substockin_type_code"));
     readSources({});
@@ -166,11 +165,8 @@ bool DwSubStockInIncomeEditor::save()
     lines_.post();
     if (!checkLines())
         return false;
-    if (checkCount_ == 0) {
-        ui_.message(kCheckAgain);
-        ++checkCount_;
+    if (!secondPress_.pass(ui_))
         return false;
-    }
     if (!DocumentDate::confirm(header_.value(u"ds_substockin_date").toDate(), ui_, today_))
         return false;
     if (isNew()) {

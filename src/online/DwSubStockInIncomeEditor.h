@@ -3,6 +3,7 @@
 #include "core/source/DataSource.h"
 #include "core/util/SessionState.h"
 #include "core/util/UiServices.h"
+#include "online/SecondPressGate.h"
 
 #include <QDateTime>
 
@@ -21,7 +22,7 @@ public:
     static const QString kNoExpiry;  // "วันหทดอายุ มีค่าว่าง" (sic)
     static const QString kNoLot;     // "Lot No มีค่าว่าง"
     static const QString kNoItem;    // "กรุณาเลือกสินค้า"
-    static const QString kCheckAgain;  // "ตรวจสอบข้อมูลอีกครั้งก่อนบันทึก"
+    static inline const QString& kCheckAgain = SecondPressGate::kMessage;
     static const QString kSourceType;  // "02": the type that names a source
 
     // An item chosen in the sub-stock picker (empty when cancelled).
@@ -74,7 +75,7 @@ private:
     RecordSet lines_;
     qint64 departmentId_ = 0;
     qint64 openedId_ = 0;
-    int checkCount_ = 0;
+    SecondPressGate secondPress_;
     QDate today_;
 };
 

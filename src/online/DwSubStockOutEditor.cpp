@@ -15,7 +15,6 @@ const QString DwSubStockOutEditor::kNoReceipt = QStringLiteral("ผิดพล�
 const QString DwSubStockOutEditor::kQuantityMissing = QStringLiteral("กรุณาระบุจำนวนจ่าย");
 const QString DwSubStockOutEditor::kNoLines = QStringLiteral("กรุณาเลือกสินค้า");
 const QString DwSubStockOutEditor::kNoReceiver = QStringLiteral("กรุณาเลือกจ่ายไปยัง ");
-const QString DwSubStockOutEditor::kCheckAgain = QStringLiteral("ตรวจสอบข้อมูลอีกครั้งก่อนบันทึก");
 
 namespace {
 
@@ -38,7 +37,7 @@ void DwSubStockOutEditor::open(qint64 departmentId, const QDateTime& now)
     departmentId_ = departmentId;
     today_ = now.date();
     issueId_ = 0;
-    checkCount_ = 0;
+    secondPress_ = {};
     runningLineId_ = 0;
     entry_ = {};
     warehouses_ = dw_.getDataSet(
@@ -182,11 +181,8 @@ bool DwSubStockOutEditor::save()
         ui_.message(kNoReceiver);
         return false;
     }
-    if (checkCount_ == 0) {
-        ui_.message(kCheckAgain);
-        ++checkCount_;
+    if (!secondPress_.pass(ui_))
         return false;
-    }
     if (!DocumentDate::confirm(header_.value(u"ds_substockout_date").toDate(), ui_, today_))
         return false;
     write();

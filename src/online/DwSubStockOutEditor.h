@@ -3,6 +3,7 @@
 #include "core/source/DataSource.h"
 #include "core/util/SessionState.h"
 #include "core/util/UiServices.h"
+#include "online/SecondPressGate.h"
 
 #include <QDateTime>
 
@@ -29,7 +30,7 @@ public:
     static const QString kQuantityMissing;  // "กรุณาระบุจำนวนจ่าย"
     static const QString kNoLines;          // "กรุณาเลือกสินค้า"
     static const QString kNoReceiver;       // "กรุณาเลือกจ่ายไปยัง "
-    static const QString kCheckAgain;  // "ตรวจสอบข้อมูลอีกครั้งก่อนบันทึก"
+    static inline const QString& kCheckAgain = SecondPressGate::kMessage;
 
     // The entry panel: the lot picked and the quantity to issue.
     struct Entry {
@@ -95,7 +96,7 @@ private:
     QString departmentName_;
     qint64 runningLineId_ = 0;
     qint64 issueId_ = 0;
-    int checkCount_ = 0;
+    SecondPressGate secondPress_;
     QDate today_;
 };
 
