@@ -4,6 +4,7 @@
 #include "core/ui/BuddhistDateEdit.h"
 #include "core/ui/ErrorGuard.h"
 #include "core/ui/FormHeader.h"
+#include "core/ui/ListWindowLayout.h"
 #include "core/ui/RecordSetGrid.h"
 #include "core/ui/WindowHost.h"
 #include "online/ui/DWSubStockOutEditPriceForm.h"
@@ -87,12 +88,7 @@ DWSubStockOutForm::DWSubStockOutForm(Links links, QWidget* parent)
     showAll_->hide();
     layout->addWidget(search);
 
-    auto* split = new QSplitter(Qt::Vertical, this);
-    auto* top = new QGroupBox(QStringLiteral("รายการจ่าย"), split);
-    (new QVBoxLayout(top))->addWidget(issues_);
-    auto* bottom = new QGroupBox(QStringLiteral("รายละเอียด"), split);
-    (new QVBoxLayout(bottom))->addWidget(lines_);
-    layout->addWidget(split, 1);
+    layout->addWidget(makeDocumentsOverLines(QStringLiteral("รายการจ่าย"), issues_, lines_, this), 1);
 
     auto* buttons = new QHBoxLayout;
     auto* add = new QPushButton(QStringLiteral("เพิ่มรายการจ่าย"), this);
@@ -114,9 +110,7 @@ DWSubStockOutForm::DWSubStockOutForm(Links links, QWidget* parent)
     from_->setMinimumWidth(130);
     to_->setMinimumWidth(130);
     resize(1100, 700);
-    const QDate today = QDate::currentDate();
-    from_->setDate(today.addDays(-7));
-    to_->setDate(today);
+    setLastSevenDays(*from_, *to_);
     list_.open();
     department_->addItems(list_.departmentNames());
     department_->setCurrentIndex(-1);

@@ -3,6 +3,7 @@
 #include "core/ui/BuddhistDateEdit.h"
 #include "core/ui/ErrorGuard.h"
 #include "core/ui/FormHeader.h"
+#include "core/ui/ListWindowLayout.h"
 #include "core/ui/RecordSetGrid.h"
 #include "core/ui/WindowHost.h"
 #include "online/ui/DwPrListEditForm.h"
@@ -81,12 +82,7 @@ DwPrListForm::DwPrListForm(Links links, QWidget* parent)
     searchRow->addStretch();
     layout->addWidget(search);
 
-    auto* split = new QSplitter(Qt::Vertical, this);
-    auto* top = new QGroupBox(QStringLiteral("รายการเบิก"), split);
-    (new QVBoxLayout(top))->addWidget(requisitions_);
-    auto* bottom = new QGroupBox(QStringLiteral("รายละเอียด"), split);
-    (new QVBoxLayout(bottom))->addWidget(lines_);
-    layout->addWidget(split, 1);
+    layout->addWidget(makeDocumentsOverLines(QStringLiteral("รายการเบิก"), requisitions_, lines_, this), 1);
 
     auto* buttons = new QHBoxLayout;
     auto* add = new QPushButton(QStringLiteral("เพิ่มใบเบิก"), this);
@@ -103,9 +99,7 @@ DwPrListForm::DwPrListForm(Links links, QWidget* parent)
     from_->setMinimumWidth(130);
     to_->setMinimumWidth(130);
     resize(1100, 700);
-    const QDate today = QDate::currentDate();
-    from_->setDate(today.addDays(-7));
-    to_->setDate(today);
+    setLastSevenDays(*from_, *to_);
 
     if (links_.reconnect)
         links_.reconnect();

@@ -3,6 +3,7 @@
 #include "core/ui/BuddhistDateEdit.h"
 #include "core/ui/ErrorGuard.h"
 #include "core/ui/FormHeader.h"
+#include "core/ui/ListWindowLayout.h"
 #include "core/ui/RecordSetGrid.h"
 #include "core/ui/WindowHost.h"
 #include "online/ui/DwSubStockInEditForm.h"
@@ -76,12 +77,7 @@ DwSubStockInListForm::DwSubStockInListForm(Links links, QWidget* parent)
     row->addWidget(department_, 1);
     layout->addWidget(search);
 
-    auto* split = new QSplitter(Qt::Vertical, this);
-    auto* top = new QGroupBox(QStringLiteral("รายการรับเข้า"), split);
-    (new QVBoxLayout(top))->addWidget(issues_);
-    auto* bottom = new QGroupBox(QStringLiteral("รายละเอียด"), split);
-    (new QVBoxLayout(bottom))->addWidget(lines_);
-    layout->addWidget(split, 1);
+    layout->addWidget(makeDocumentsOverLines(QStringLiteral("รายการรับเข้า"), issues_, lines_, this), 1);
 
     auto* buttons = new QHBoxLayout;
     auto* receiveButton = new QPushButton(QStringLiteral("รับสินค้าเข้า"), this);
@@ -98,9 +94,7 @@ DwSubStockInListForm::DwSubStockInListForm(Links links, QWidget* parent)
     from_->setMinimumWidth(130);
     to_->setMinimumWidth(130);
     resize(1100, 700);
-    const QDate today = QDate::currentDate();
-    from_->setDate(today.addDays(-7));
-    to_->setDate(today);
+    setLastSevenDays(*from_, *to_);
 
     list_.open();
     department_->addItems(list_.departmentNames());

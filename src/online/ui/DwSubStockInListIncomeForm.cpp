@@ -3,6 +3,7 @@
 #include "core/ui/BuddhistDateEdit.h"
 #include "core/ui/ErrorGuard.h"
 #include "core/ui/FormHeader.h"
+#include "core/ui/ListWindowLayout.h"
 #include "core/ui/RecordSetGrid.h"
 #include "core/ui/WindowHost.h"
 #include "core/ui/XlsxExport.h"
@@ -68,12 +69,7 @@ DwSubStockInListIncomeForm::DwSubStockInListIncomeForm(Links links, QWidget* par
     row->addWidget(keyword_, 1);
     layout->addWidget(search);
 
-    auto* split = new QSplitter(Qt::Vertical, this);
-    auto* top = new QGroupBox(QStringLiteral("รายการรับเข้า"), split);
-    (new QVBoxLayout(top))->addWidget(receipts_);
-    auto* bottom = new QGroupBox(QStringLiteral("รายละเอียด"), split);
-    (new QVBoxLayout(bottom))->addWidget(lines_);
-    layout->addWidget(split, 1);
+    layout->addWidget(makeDocumentsOverLines(QStringLiteral("รายการรับเข้า"), receipts_, lines_, this), 1);
 
     auto* buttons = new QHBoxLayout;
     auto* add = new QPushButton(QStringLiteral("เพิ่มรายการรับ"), this);
@@ -96,9 +92,7 @@ DwSubStockInListIncomeForm::DwSubStockInListIncomeForm(Links links, QWidget* par
     from_->setMinimumWidth(130);
     to_->setMinimumWidth(130);
     resize(1100, 700);
-    const QDate today = QDate::currentDate();
-    from_->setDate(today.addDays(-7));
-    to_->setDate(today);
+    setLastSevenDays(*from_, *to_);
     list_.open();
     list_.showLines(0);
     lines_->reload();
