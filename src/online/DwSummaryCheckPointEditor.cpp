@@ -16,9 +16,15 @@ DwSummaryCheckPointEditor::DwSummaryCheckPointEditor(DataSource& dw, DataSource&
     : dw_(dw), local_(local), progress_(progress), isAdmin_(isAdmin), lockWait_(lockWait)
 {}
 
-QString DwSummaryCheckPointEditor::lockName(const MonthSummaryRequest& request)
+QString DwSummaryCheckPointEditor::lockName(const MonthSummaryRequest& request) const
 {
-    return QStringLiteral("orvane:summary:%1:%2").arg(request.departmentId).arg(request.code());
+    // Named locks are server-wide: a digest of the database keeps the months of
+    // two data-centre databases on one server apart.
+    const QString database = dw_.sqlString(QStringLiteral("select left(md5(ifnull(database(),'')),8)"));
+    return QStringLiteral("orvane:summary:%1:%2:%3")
+        .arg(database)
+        .arg(request.departmentId)
+        .arg(request.code());
 }
 
 void DwSummaryCheckPointEditor::open(const MonthSummaryRequest& request, const QString& passedCode)

@@ -56,7 +56,7 @@ public:
     RecordSet linesView() const;
 
 private:
-    static QString lockName(const MonthSummaryRequest& request);
+    QString lockName(const MonthSummaryRequest& request) const;
 
     DataSource& dw_;
     DataSource& local_;
