@@ -4,6 +4,7 @@
 #include "core/app/Workspace.h"
 #include "core/ui/CoreWindows.h"
 #include "core/ui/WindowRegistry.h"
+#include "exports/ui/ExportWindows.h"
 #include "online/ui/OnlineStockWindows.h"
 #include "online/ui/RequisitionWindows.h"
 #include "online/ui/SummaryWindows.h"
@@ -18,6 +19,7 @@ void assembleClient(Workspace& workspace, WindowRegistry& windows)
     registerOnlineStockWindows(windows);
     registerSummaryWindows(windows);
     registerReportWindows(windows);
+    registerExportWindows(windows);
     workspace.setOnline(std::make_unique<OnlineSessionLink>());
 }
 

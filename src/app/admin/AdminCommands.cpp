@@ -3,6 +3,7 @@
 #include "DbCommands.h"
 #include "DemoCommand.h"
 #include "DwCommands.h"
+#include "ExportCommand.h"
 #include "HospitalCommands.h"
 #include "ReportCommands.h"
 #include "ScriptCommand.h"
@@ -55,6 +56,7 @@ const std::vector<AdminCommand>& adminCommands()
          "summary online --department D --month BE-YYYY-MM [--item ICODE] [--begin-stock] [--db NAME] "
          "[--dw-host H --dw-port P --dw-user U]",
          runSummary},
+        {"export", "export drug-catalog --out FILE | export claim AN --out FILE   [--db NAME]", runExport},
     };
     return commands;
 }
