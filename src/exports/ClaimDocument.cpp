@@ -46,6 +46,36 @@ void writeInvoice(Lines& out, const ClaimInvoice& invoice)
 
 }  // namespace
 
+const QStringList ClaimDocument::kCipnClaim = {
+    QStringLiteral("  <CIPNCliam>"),
+    QStringLiteral("     <FeeScheduleItems>F1|F2</FeeScheduleItems>"),
+    QStringLiteral("     <DeductRoomBoard>##1</DeductRoomBoard>"),
+    QStringLiteral("     <nonDeductRoomBoard>##2</nonDeductRoomBoard>"),
+    QStringLiteral("     <DeductMedDev>##3</DeductMedDev>"),
+    QStringLiteral("     <nonDeductMedDev>##4</nonDeductMedDev>"),
+    QStringLiteral("  </CIPNCliam>"),
+};
+const QStringList ClaimDocument::kCoInsurance = {
+    QStringLiteral("  <CoInsurance>"),
+    QStringLiteral("    <Insurance>"),
+    QStringLiteral("     <InsuranceClass>##1</InsuranceClass>"),
+    QStringLiteral("     <InsTotal>##2</InsTotal>"),
+    QStringLiteral("     <InsRoomBoard>##3</InsRoomBoard>"),
+    QStringLiteral("     <InsProfFee>##4</InsProfFee>"),
+    QStringLiteral("     <InsOther>##5</InsOther>"),
+    QStringLiteral("    </Insurance>"),
+    QStringLiteral("  </CoInsurance>"),
+};
+const QStringList ClaimDocument::kPatCopay = {
+    QStringLiteral("  <PatCopay>"),
+    QStringLiteral("     <nonDeductRoomBoard>##1</nonDeductRoomBoard>"),
+    QStringLiteral("     <nonDeductMedDev>##2</nonDeductMedDev>"),
+    QStringLiteral("     <ProfFee>##3</ProfFee>"),
+    QStringLiteral("     <Surcharge>##4</Surcharge>"),
+    QStringLiteral("     <nonMedCare>##5</nonMedCare>"),
+    QStringLiteral("  </PatCopay>"),
+};
+
 ClaimDocument::ClaimDocument(const ClaimContent& c)
 {
     Lines out;
@@ -63,31 +93,11 @@ ClaimDocument::ClaimDocument(const ClaimContent& c)
         << "  <Invoices>";
     for (const ClaimInvoice& invoice : c.invoices)
         writeInvoice(out, invoice);
-    out << "  </Invoices>"
-        << "  <CIPNCliam>"
-        << "     <FeeScheduleItems>F1|F2</FeeScheduleItems>"
-        << "     <DeductRoomBoard>##1</DeductRoomBoard>"
-        << "     <nonDeductRoomBoard>##2</nonDeductRoomBoard>"
-        << "     <DeductMedDev>##3</DeductMedDev>"
-        << "     <nonDeductMedDev>##4</nonDeductMedDev>"
-        << "  </CIPNCliam>"
-        << "  <CoInsurance>"
-        << "    <Insurance>"
-        << "     <InsuranceClass>##1</InsuranceClass>"
-        << "     <InsTotal>##2</InsTotal>"
-        << "     <InsRoomBoard>##3</InsRoomBoard>"
-        << "     <InsProfFee>##4</InsProfFee>"
-        << "     <InsOther>##5</InsOther>"
-        << "    </Insurance>"
-        << "  </CoInsurance>"
-        << "  <PatCopay>"
-        << "     <nonDeductRoomBoard>##1</nonDeductRoomBoard>"
-        << "     <nonDeductMedDev>##2</nonDeductMedDev>"
-        << "     <ProfFee>##3</ProfFee>"
-        << "     <Surcharge>##4</Surcharge>"
-        << "     <nonMedCare>##5</nonMedCare>"
-        << "  </PatCopay>"
-        << "  <Referral />"
+    out << "  </Invoices>";
+    for (const QStringList* block : {&kCipnClaim, &kCoInsurance, &kPatCopay})
+        for (const QString& line : *block)
+            out << line;
+    out << "  <Referral />"
         << "  </CIPN>";
 
     // The digest covers the bytes the office receives: the declared code page.

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
@@ -38,6 +39,11 @@ struct ClaimContent {
 // ends with CR LF.
 class ClaimDocument {
 public:
+    // The fixed blocks after the invoices, line by line, blanks included.
+    static const QStringList kCipnClaim;
+    static const QStringList kCoInsurance;
+    static const QStringList kPatCopay;
+
     // Throws UnencodableCharacter when a value has no Windows-874 byte.
     explicit ClaimDocument(const ClaimContent& content);
 

@@ -3,6 +3,7 @@
 #include "core/ui/ErrorGuard.h"
 #include "core/ui/RecordSetGrid.h"
 #include "exports/XlsxReader.h"
+#include "exports/ui/ExportButton.h"
 #include "exports/ui/RecordSetColumns.h"
 
 #include <QGroupBox>
@@ -28,8 +29,8 @@ CheckCIDFoundForm::CheckCIDFoundForm(DataSource& his, UiServices& ui, QWidget* p
     auto* row = new QHBoxLayout(box);
     auto* browse = new QToolButton(box);
     browse->setText(QStringLiteral("..."));
-    auto* open = new QPushButton(QStringLiteral("1.เปิดไฟล์"), box);
-    auto* find = new QPushButton(QStringLiteral("2.ค้นหา CID"), box);
+    auto* open = makeExportButton(QStringLiteral("1.เปิดไฟล์"), box);
+    auto* find = makeExportButton(QStringLiteral("2.ค้นหา CID"), box);
     row->addWidget(fileName_, 1);
     row->addWidget(browse);
     row->addWidget(open);

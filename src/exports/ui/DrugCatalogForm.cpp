@@ -4,6 +4,7 @@
 #include "core/ui/FormHeader.h"
 #include "core/ui/LookupCombo.h"
 #include "core/ui/RecordSetGrid.h"
+#include "exports/ui/ExportButton.h"
 #include "exports/ui/RecordSetColumns.h"
 
 #include <QHBoxLayout>
@@ -55,7 +56,7 @@ DrugCatalogForm::DrugCatalogForm(DataSource& his, UiServices& ui, QDir clientFol
     layout->addWidget(tabs, 1);
     auto* bottom = new QHBoxLayout;
     bottom->addStretch();
-    auto* close = new QPushButton(QStringLiteral("Close"), this);
+    auto* close = makeExportButton(QStringLiteral("Close"), this);
     bottom->addWidget(close);
     layout->addLayout(bottom);
     connect(close, &QPushButton::clicked, this, [this] { window()->close(); });
@@ -70,8 +71,8 @@ QWidget* DrugCatalogForm::buildHosxpTab()
          text("did").editable(), text("sks_dfs_code").editable(), text("generic_name").width(24),
          text("strength"), text("dosageform"), text("units")},
         this);
-    auto* show = new QPushButton(QStringLiteral("แสดงจาก HOSxP"), this);
-    auto* save = new QPushButton(QStringLiteral("บันทึก"), this);
+    auto* show = makeExportButton(QStringLiteral("แสดงจาก HOSxP"), this);
+    auto* save = makeExportButton(QStringLiteral("บันทึก"), this);
     auto* page =
         tab(drugs_, {show, save, new QLabel(QStringLiteral("sks_product_category"), this), category_});
     category_->setMinimumContentsLength(28);
@@ -102,8 +103,8 @@ QWidget* DrugCatalogForm::buildHosxpTab()
 QWidget* DrugCatalogForm::buildCsvTab()
 {
     catalogGrid_ = new RecordSetGrid(catalog_.catalog(), {}, this);
-    auto* import = new QPushButton(QStringLiteral("นำเข้าจาก HOSxP"), this);
-    auto* exportCsv = new QPushButton(QStringLiteral("ส่งออก CSV"), this);
+    auto* import = makeExportButton(QStringLiteral("นำเข้าจาก HOSxP"), this);
+    auto* exportCsv = makeExportButton(QStringLiteral("ส่งออก CSV"), this);
     connect(import, &QPushButton::clicked, this, guarded(ui_, [this] {
                 catalog_.importCatalog();
                 catalogGrid_ = replaceGrid(catalogGrid_, catalog_.catalog());
@@ -115,8 +116,8 @@ QWidget* DrugCatalogForm::buildCsvTab()
 QWidget* DrugCatalogForm::buildTableTab()
 {
     table_ = new RecordSetGrid(catalog_.table(), {}, this);
-    auto* show = new QPushButton(QStringLiteral("แสดงผล"), this);
-    auto* exportCsv = new QPushButton(QStringLiteral("ส่งออก CSV"), this);
+    auto* show = makeExportButton(QStringLiteral("แสดงผล"), this);
+    auto* exportCsv = makeExportButton(QStringLiteral("ส่งออก CSV"), this);
     connect(show, &QPushButton::clicked, this, guarded(ui_, [this] {
                 catalog_.showTable();
                 table_ = replaceGrid(table_, catalog_.table());

@@ -19,11 +19,14 @@ QVector<GridColumn> fieldGridColumns(const RecordSet& rows)
 RecordSetGrid* replaceGrid(RecordSetGrid* old, RecordSet& rows)
 {
     QWidget* parent = old->parentWidget();
-    auto* grid = new RecordSetGrid(rows, fieldGridColumns(rows), parent);
+    // Made without a parent: a splitter would take a new child as a pane of its own.
+    auto* grid = new RecordSetGrid(rows, fieldGridColumns(rows));
     if (auto* split = qobject_cast<QSplitter*>(parent))
         split->replaceWidget(split->indexOf(old), grid);
     else if (QLayout* layout = parent ? parent->layout() : nullptr)
         delete layout->replaceWidget(old, grid);
+    else
+        grid->setParent(parent);
     grid->show();
     delete old;
     return grid;

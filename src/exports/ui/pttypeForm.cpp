@@ -3,6 +3,7 @@
 #include "core/ui/ErrorGuard.h"
 #include "core/ui/FormHeader.h"
 #include "core/ui/RecordSetGrid.h"
+#include "exports/ui/ExportButton.h"
 #include "exports/ui/RecordSetColumns.h"
 
 #include <QGroupBox>
@@ -31,7 +32,7 @@ pttypeForm::pttypeForm(DataSource& local, UiServices& ui, PttypeCheck::Connect r
     tabs->addTab(instype, QStringLiteral("ข้อมูลตาราง provis_instype"));
     layout->addWidget(tabs, 1);
     auto* bottom = new QHBoxLayout;
-    auto* refreshButton = new QPushButton(QStringLiteral("Refresh"), this);
+    auto* refreshButton = makeExportButton(QStringLiteral("Refresh"), this);
     bottom->addWidget(refreshButton);
     bottom->addStretch();
     layout->addLayout(bottom);

@@ -4,6 +4,7 @@
 #include "core/ui/BuddhistDateText.h"
 #include "core/ui/ErrorGuard.h"
 #include "core/ui/RecordSetGrid.h"
+#include "exports/ui/ExportButton.h"
 #include "exports/ui/RecordSetColumns.h"
 
 #include <QCloseEvent>
@@ -29,10 +30,10 @@ GridColumn text(const char* field)
     return GridColumn::field(name, name);
 }
 
-// The fixed blocks of the claim document, shown as they are written.
-QWidget* fixedBlock(const char* lines)
+// A fixed block of the claim document, shown as it is written.
+QWidget* fixedBlock(const QStringList& lines)
 {
-    auto* view = new QPlainTextEdit(QString::fromUtf8(lines));
+    auto* view = new QPlainTextEdit(lines.join(u'\n'));
     view->setReadOnly(true);
     return view;
 }
@@ -66,8 +67,8 @@ sksExportForm::sksExportForm(DataSource& his, const SessionState& session, UiSer
     split->setSizes({460, 200});
     layout->addWidget(split, 1);
     auto* bottom = new QHBoxLayout;
-    auto* exportButton = new QPushButton(QStringLiteral("Export"), this);
-    auto* values = new QPushButton(QStringLiteral("แสดงค่า"), this);
+    auto* exportButton = makeExportButton(QStringLiteral("Export"), this);
+    auto* values = makeExportButton(QStringLiteral("แสดงค่า"), this);
     bottom->addStretch();
     bottom->addWidget(values);
     bottom->addWidget(exportButton);
@@ -82,7 +83,7 @@ QWidget* sksExportForm::buildPatientBox()
     auto* box = new QGroupBox(QStringLiteral("ข้อมูลผู้ป่วย"), this);
     auto* form = new QFormLayout(box);
     auto* anRow = new QHBoxLayout;
-    auto* show = new QPushButton(QStringLiteral("แสดงข้อมูล"), box);
+    auto* show = makeExportButton(QStringLiteral("แสดงข้อมูล"), box);
     anRow->addWidget(an_);
     anRow->addWidget(show);
     form->addRow(QStringLiteral("AN"), anRow);
@@ -98,10 +99,13 @@ QWidget* sksExportForm::buildPpaBox()
 {
     auto* box = new QGroupBox(QStringLiteral("ข้อมูล PAA"), this);
     auto* form = new QFormLayout(box);
-    auto* save = new QPushButton(QStringLiteral("บันทึก PPA"), box);
+    auto* save = makeExportButton(QStringLiteral("บันทึก PPA"), box);
     form->addRow(QStringLiteral("เลขที่ตอบกลับ"), ppaCode_);
     form->addRow(QStringLiteral("วันที่ตอบกลับ PAA"), ppaDateTime_);
-    form->addRow(QString(), save);
+    auto* saveRow = new QHBoxLayout;
+    saveRow->addWidget(save);
+    saveRow->addStretch();
+    form->addRow(QString(), saveRow);
     connect(save, &QPushButton::clicked, this, guarded(ui_, [this] {
                 takePpaFields();
                 exporter_.savePpa();
@@ -136,19 +140,9 @@ QWidget* sksExportForm::buildTabs()
     tabs->addTab(page(ipadt_), QStringLiteral("IPADT"));
     tabs->addTab(page(ipdxop_), QStringLiteral("IPDxOP"));
     tabs->addTab(invoicePage, QStringLiteral("Invoice"));
-    tabs->addTab(
-        fixedBlock("<FeeScheduleItems>F1|F2</FeeScheduleItems>\n<DeductRoomBoard>##1</DeductRoomBoard>\n"
-                   "<nonDeductRoomBoard>##2</nonDeductRoomBoard>\n<DeductMedDev>##3</DeductMedDev>\n"
-                   "<nonDeductMedDev>##4</nonDeductMedDev>"),
-        QStringLiteral("CIPNCliam"));
-    tabs->addTab(fixedBlock("<InsuranceClass>##1</InsuranceClass>\n<InsTotal>##2</InsTotal>\n"
-                            "<InsRoomBoard>##3</InsRoomBoard>\n<InsProfFee>##4</InsProfFee>\n"
-                            "<InsOther>##5</InsOther>"),
-                 QStringLiteral("CoInsurance"));
-    tabs->addTab(
-        fixedBlock("<nonDeductRoomBoard>##1</nonDeductRoomBoard>\n<nonDeductMedDev>##2</nonDeductMedDev>\n"
-                   "<ProfFee>##3</ProfFee>\n<Surcharge>##4</Surcharge>\n<nonMedCare>##5</nonMedCare>"),
-        QStringLiteral("PatCopay"));
+    tabs->addTab(fixedBlock(ClaimDocument::kCipnClaim), QStringLiteral("CIPNCliam"));
+    tabs->addTab(fixedBlock(ClaimDocument::kCoInsurance), QStringLiteral("CoInsurance"));
+    tabs->addTab(fixedBlock(ClaimDocument::kPatCopay), QStringLiteral("PatCopay"));
     return tabs;
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/ui/ErrorGuard.h"
 #include "core/ui/RecordSetGrid.h"
+#include "exports/ui/ExportButton.h"
 
 #include <QDate>
 #include <QHBoxLayout>
@@ -30,9 +31,9 @@ sks_csvForm::sks_csvForm(DataSource& his, UiServices& ui, QDir clientFolder, QWi
          text("CSCODE"), text("DEFFINITION").width(36), text("UNIT"),
          text("RATE").format(QStringLiteral(",0.00")), text("REVRATE"), text("DATEEEFFF"), text("DATEEXP")},
         this);
-    auto* import = new QPushButton(QStringLiteral("นำเข้าจาก HOSxP"), this);
-    auto* exportCsv = new QPushButton(QStringLiteral("ส่งออก CSV"), this);
-    auto* close = new QPushButton(QStringLiteral("Close"), this);
+    auto* import = makeExportButton(QStringLiteral("นำเข้าจาก HOSxP"), this);
+    auto* exportCsv = makeExportButton(QStringLiteral("ส่งออก CSV"), this);
+    auto* close = makeExportButton(QStringLiteral("Close"), this);
     auto* layout = new QVBoxLayout(this);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(import);
