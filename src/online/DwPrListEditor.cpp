@@ -3,9 +3,9 @@
 #include "core/util/BusyGuard.h"
 #include "core/util/DocumentDate.h"
 #include "core/util/ThaiCalendar.h"
-#include "online/ItemDisplayName.h"
 #include "online/ProvisionalLineId.h"
 #include "online/SummaryBalance.h"
+#include "stock/ItemDisplayName.h"
 #include "stock/QuantityRule.h"
 
 #include <QRandomGenerator>

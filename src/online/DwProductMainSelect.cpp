@@ -1,6 +1,6 @@
 #include "online/DwProductMainSelect.h"
 
-#include "online/ItemDisplayName.h"
+#include "stock/ItemDisplayName.h"
 
 namespace orvane {
 

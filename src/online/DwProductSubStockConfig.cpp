@@ -2,7 +2,7 @@
 
 #include "core/data/CopyRecordFields.h"
 #include "core/util/BusyGuard.h"
-#include "online/ItemDisplayName.h"
+#include "stock/ItemDisplayName.h"
 
 namespace orvane {
 

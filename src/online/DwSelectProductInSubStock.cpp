@@ -1,7 +1,7 @@
 #include "online/DwSelectProductInSubStock.h"
 
-#include "online/ItemDisplayName.h"
 #include "online/SummaryLotLimit.h"
+#include "stock/ItemDisplayName.h"
 
 #include <algorithm>
 #include <map>

@@ -1,7 +1,7 @@
 #include "online/DwSubProductConfigEditor.h"
 
 #include "core/data/CopyRecordFields.h"
-#include "online/ItemDisplayName.h"
+#include "stock/ItemDisplayName.h"
 
 #include <QRandomGenerator>
 

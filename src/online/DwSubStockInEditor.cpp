@@ -3,8 +3,8 @@
 #include "core/data/CopyRecordFields.h"
 #include "core/util/DocumentDate.h"
 #include "core/util/UserError.h"
-#include "online/ItemDisplayName.h"
 #include "online/OnlineReceiptPosting.h"
+#include "stock/ItemDisplayName.h"
 #include "stock/StockCardPosting.h"
 
 namespace orvane {

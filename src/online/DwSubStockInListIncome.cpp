@@ -1,7 +1,7 @@
 #include "online/DwSubStockInListIncome.h"
 
 #include "core/app/TypedConfirmation.h"
-#include "online/ItemDisplayName.h"
+#include "stock/ItemDisplayName.h"
 
 namespace orvane {
 

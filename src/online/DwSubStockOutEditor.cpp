@@ -2,8 +2,8 @@
 
 #include "core/util/DocumentDate.h"
 #include "core/util/ThaiCalendar.h"
-#include "online/ItemDisplayName.h"
 #include "online/SummaryLotLimit.h"
+#include "stock/ItemDisplayName.h"
 #include "stock/StockCardPosting.h"
 
 namespace orvane {

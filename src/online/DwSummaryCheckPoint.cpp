@@ -1,10 +1,10 @@
 #include "online/DwSummaryCheckPoint.h"
 
 #include "core/app/PasscodePrompt.h"
-#include "online/ItemDisplayName.h"
 #include "online/MonthSummaryWriter.h"
 #include "online/SummaryReads.h"
 #include "stock/IssueLimit.h"
+#include "stock/ItemDisplayName.h"
 
 namespace orvane {
 

@@ -1,8 +1,8 @@
 #include "online/DwSummaryCheckPointEditor.h"
 
 #include "core/util/UserError.h"
-#include "online/ItemDisplayName.h"
 #include "online/MonthSummaryWriter.h"
+#include "stock/ItemDisplayName.h"
 
 namespace orvane {
 

@@ -1,57 +1,15 @@
 #include "online/MonthSummaryWriter.h"
 
-#include "core/util/UserError.h"
 #include "online/SummaryLotLimit.h"
 #include "stock/IssueLimit.h"
 
 namespace orvane::monthsummary {
-
-const QString kLocked = QStringLiteral("Locked");
-const QString kComputed = QStringLiteral("COMPUTE");
-const QString kDeleted = QStringLiteral("DELETE");
-const QString kLockedAction = QStringLiteral("LOCK");
-const QString kUnlocked = QStringLiteral("UNLOCK");
 
 namespace {
 
 // Rows per insert statement: a few hundred keep both the statement and the
 // round trips few.
 constexpr std::size_t kRowsPerInsert = 400;
-
-// The header's `lock`, read for update inside the caller's transaction;
-// empty when there is no summary.
-QString lockForUpdate(DataSource& dw, const QString& code, qint64 departmentId)
-{
-    return dw.sqlString(QStringLiteral("select ifnull(`lock`,'N') from ds_substock_summary "
-                                       "where substock_summary_code=? and department_id=? for update"),
-                        {code, departmentId});
-}
-
-void refuseLocked(DataSource& dw, const QString& code, qint64 departmentId, bool mayChangeLocked)
-{
-    if (lockForUpdate(dw, code, departmentId) == QLatin1String("Y") && !mayChangeLocked)
-        throw UserError(kLocked);
-}
-
-void record(DataSource& dw, const QString& code, qint64 departmentId, const QString& action,
-            const QString& staff)
-{
-    dw.getDataSet(
-        QStringLiteral("insert into ds_substock_summary_log (ds_substock_summary_log_id, "
-                       "substock_summary_code, department_id, done_at, action, staff) "
-                       "values (?,?,?,now(),?,?)"),
-        {dw.serialNumber(QStringLiteral("ds_substock_summary_log_id")), code, departmentId, action, staff});
-}
-
-void deleteSummary(DataSource& dw, const QString& code, qint64 departmentId)
-{
-    dw.getDataSet(QStringLiteral("delete from ds_substock_summary_detail "
-                                 "where substock_summary_code=? and department_id=?"),
-                  {code, departmentId});
-    dw.getDataSet(QStringLiteral("delete from ds_substock_summary where substock_summary_code=? "
-                                 "and department_id=?"),
-                  {code, departmentId});
-}
 
 void insertLines(DataSource& dw, const MonthSummaryRequest& request, const std::vector<SummaryLine>& lines)
 {
@@ -80,13 +38,6 @@ void insertLines(DataSource& dw, const MonthSummaryRequest& request, const std::
 
 }  // namespace
 
-QString lockFlag(DataSource& dw, const QString& code, qint64 departmentId)
-{
-    return dw.sqlString(QStringLiteral("select ifnull(`lock`,'N') from ds_substock_summary "
-                                       "where substock_summary_code=? and department_id=?"),
-                        {code, departmentId});
-}
-
 void save(DataSource& dw, const MonthSummaryRequest& request, const std::vector<SummaryLine>& lines,
           const QString& lockFlag, const QString& staff, const QDateTime& computedAt, bool mayChangeLocked)
 {
@@ -106,29 +57,6 @@ void save(DataSource& dw, const MonthSummaryRequest& request, const std::vector<
     if (lockFlag == QLatin1String("Y"))
         record(dw, code, request.departmentId, kLockedAction, staff);
     tx.commit();
-}
-
-void remove(DataSource& dw, const QString& code, qint64 departmentId, bool mayChangeLocked,
-            const QString& staff)
-{
-    Transaction tx(dw);
-    refuseLocked(dw, code, departmentId, mayChangeLocked);
-    deleteSummary(dw, code, departmentId);
-    record(dw, code, departmentId, kDeleted, staff);
-    tx.commit();
-}
-
-bool setLock(DataSource& dw, const QString& code, qint64 departmentId, bool locked, const QString& staff)
-{
-    Transaction tx(dw);
-    if (lockForUpdate(dw, code, departmentId).isEmpty())
-        return false;
-    dw.getDataSet(QStringLiteral("update ds_substock_summary set `lock`=? "
-                                 "where substock_summary_code=? and department_id=?"),
-                  {locked ? QStringLiteral("Y") : QStringLiteral("N"), code, departmentId});
-    record(dw, code, departmentId, locked ? kLockedAction : kUnlocked, staff);
-    tx.commit();
-    return true;
 }
 
 }  // namespace orvane::monthsummary

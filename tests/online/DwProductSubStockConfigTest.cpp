@@ -2,10 +2,10 @@
 #include "ScriptedUi.h"
 #include "core/db/DatabaseError.h"
 #include "online/DwProductMainSelect.h"
-#include "online/DwProductSubSelect.h"
 #include "online/DwProductSubStockConfig.h"
 #include "online/DwSubProductConfigEditor.h"
 #include "online/ProductSelect.h"
+#include "stock/ProductSubSelect.h"
 
 #include <gtest/gtest.h>
 
@@ -261,8 +261,8 @@ TEST_F(DwProductSubStockConfigTest, pickersSearchTheirDisplayNames)
     EXPECT_EQ(3, store.search(QStringLiteral("mg"), {1, false, false, false}).rowCount());
     EXPECT_EQ(0, store.search(QStringLiteral("mg"), {2, false, false, false}).rowCount());
 
-    DwProductSubSelect sub(dw.source());
-    EXPECT_EQ(1, sub.search(QStringLiteral("[1000001]"), kUnit, false).rowCount());
+    ProductSubSelect sub(dw.source());
+    EXPECT_EQ(1, sub.search(QStringLiteral("[1000001]"), {kUnit}).rowCount());
     EXPECT_EQ(QStringLiteral("รพ.สต.บ้านนา"), sub.rows().value(u"department_name").toString());
 
     local.database().runSql(

@@ -54,7 +54,7 @@ const std::vector<AdminCommand>& adminCommands()
         {"hospital", "hospital accept-requisition ID [--issue] [--staff NAME] [--db NAME]", runHospital},
         {"summary",
          "summary online --department D --month BE-YYYY-MM [--item ICODE] [--begin-stock] [--db NAME] "
-         "[--dw-host H --dw-port P --dw-user U]",
+         "[--dw-host H --dw-port P --dw-user U] | summary local --month BE-YYYY-MM [--db NAME]",
          runSummary},
         {"export", "export drug-catalog --out FILE | export claim AN --out FILE   [--db NAME]", runExport},
     };

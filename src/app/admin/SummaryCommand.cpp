@@ -4,6 +4,7 @@
 #include "DwCommands.h"
 
 #include "online/DwSummaryCheckPointEditor.h"
+#include "substock/SummaryCheckPointEditor.h"
 
 #include <QElapsedTimer>
 #include <QRegularExpression>
@@ -24,9 +25,42 @@ std::pair<int, int> buddhistMonth(const std::string& text)
     return {m.captured(1).toInt(), month};
 }
 
+namespace {
+
+void printDone(const QString& code, const std::string& whose, std::size_t lines, qint64 elapsedMs)
+{
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%.2f", double(elapsedMs) / 1000.0);
+    std::cout << "summary " << code.toStdString() << whose << ": " << lines << " line(s) in " << seconds
+              << " s\n";
+}
+
+// summary local --month BE-YYYY-MM: the local sub-stock's month.
+int runLocalSummary(Args args)
+{
+    const std::string month = takeOption(args, "month");
+    if (month.empty())
+        throw UsageError("--month is required");
+    const auto [year, monthNumber] = buddhistMonth(month);
+    CommandSources sources(args);
+    expectPositional(args, 1);
+
+    QElapsedTimer timer;
+    timer.start();
+    SummaryCheckPointEditor editor(sources.local(), false);
+    editor.open(year, monthNumber);
+    editor.recalculateAndSave(QStringLiteral("orvane-admin"));
+    printDone(editor.code(), " local sub-stock", editor.summary().lines().size(), timer.elapsed());
+    return 0;
+}
+
+}  // namespace
+
 int runSummary(const Args& given)
 {
     Args args = given;
+    if (!args.empty() && args[0] == "local")
+        return runLocalSummary(args);
     const std::optional<qint64> department = takeWholeNumber(args, "department");
     const std::string month = takeOption(args, "month");
     MonthSummaryRequest request;
@@ -48,10 +82,8 @@ int runSummary(const Args& given)
     DwSummaryCheckPointEditor editor(sources.remote(), sources.local(), quiet, false);
     editor.open(request);
     editor.recalculateAndSave(QStringLiteral("orvane-admin"));
-    char seconds[32];
-    std::snprintf(seconds, sizeof seconds, "%.2f", double(timer.elapsed()) / 1000.0);
-    std::cout << "summary " << request.code().toStdString() << " department " << request.departmentId << ": "
-              << editor.summary().lines().size() << " line(s) in " << seconds << " s\n";
+    printDone(request.code(), " department " + std::to_string(request.departmentId),
+              editor.summary().lines().size(), timer.elapsed());
     return 0;
 }
 

@@ -13,6 +13,11 @@ namespace orvane::admin {
 // number of lines and the seconds taken. A locked month is refused (a
 // scheduled month end never changes one). Data-centre options as in
 // DwCommands.h.
+//
+// summary local --month BE-YYYY-MM: computes the local sub-stock's month
+// summary from its receipts and the HIS dispensing of the settings file's
+// database (--db NAME for another) and saves it as the summary editor does;
+// a locked month is refused the same way.
 int runSummary(const Args& args);
 
 // "2567-02" as the BE year and month; UsageError otherwise.

@@ -13,7 +13,7 @@ DwProductSubSelectForm::DwProductSubSelectForm(DataSource& dw, UiServices& ui, q
            GridColumn::field(QStringLiteral("FROM HIS"), QStringLiteral("from_his"))},
           QStringLiteral("icode"),
           [this](const QString& text) {
-              return select_.search(text, departmentId_, all_ && all_->isChecked());
+              return select_.search(text, {departmentId_, all_ && all_->isChecked()});
           },
           ui, parent),
       select_(dw),

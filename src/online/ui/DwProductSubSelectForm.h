@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/ui/PopupPicker.h"
-#include "online/DwProductSubSelect.h"
+#include "stock/ProductSubSelect.h"
 
 class QCheckBox;
 
@@ -18,7 +18,7 @@ public:
     QString name() const { return icode().isEmpty() ? QString() : rows().value(u"name").toString(); }
 
 private:
-    DwProductSubSelect select_;
+    ProductSubSelect select_;
     qint64 departmentId_;
     QCheckBox* all_ = nullptr;
 };

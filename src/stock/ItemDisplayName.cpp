@@ -1,4 +1,4 @@
-#include "online/ItemDisplayName.h"
+#include "stock/ItemDisplayName.h"
 
 namespace orvane {
 

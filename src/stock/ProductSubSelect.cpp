@@ -1,10 +1,10 @@
-#include "online/DwProductSubSelect.h"
+#include "stock/ProductSubSelect.h"
 
-#include "online/ItemDisplayName.h"
+#include "stock/ItemDisplayName.h"
 
 namespace orvane {
 
-RecordSet& DwProductSubSelect::search(const QString& text, qint64 departmentId, bool allProducts)
+RecordSet& ProductSubSelect::search(const QString& text, const Filter& filter)
 {
     if (text.isEmpty())
         return rows_;
@@ -14,10 +14,13 @@ RecordSet& DwProductSubSelect::search(const QString& text, qint64 departmentId, 
                       " from ds_subproduct a left join stock_department d on d.department_id=a.department_id"
                       " where %1 like ? and a.department_id=?")
                       .arg(name);
-    if (!allProducts)
+    if (!filter.allProducts)
         sql += QStringLiteral(" and a.istatus=\"Y\"");
+    if (!filter.subItems)
+        sql += QStringLiteral(" and ifnull(a.sub_yn,\"\")<>\"Y\"");
     sql += QStringLiteral(" order by a.name");
-    rows_ = dw_.getDataSet(sql, {QLatin1Char('%') + text.trimmed() + QLatin1Char('%'), departmentId});
+    rows_ =
+        source_.getDataSet(sql, {QLatin1Char('%') + text.trimmed() + QLatin1Char('%'), filter.departmentId});
     return rows_;
 }
 
