@@ -9,6 +9,7 @@
 #include "online/ui/RequisitionWindows.h"
 #include "online/ui/SummaryWindows.h"
 #include "reports/ui/ReportWindows.h"
+#include "substock/ui/SubStockWindows.h"
 
 namespace orvane {
 
@@ -20,6 +21,7 @@ void assembleClient(Workspace& workspace, WindowRegistry& windows)
     registerSummaryWindows(windows);
     registerReportWindows(windows);
     registerExportWindows(windows);
+    registerSubStockWindows(windows);
     workspace.setOnline(std::make_unique<OnlineSessionLink>());
 }
 

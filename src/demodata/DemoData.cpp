@@ -2,6 +2,7 @@
 
 #include "demodata/BulkInsert.h"
 #include "demodata/DemoCatalog.h"
+#include "demodata/DemoSubStock.h"
 
 #include "core/util/ThaiCalendar.h"
 #include "online/DwSummaryCheckPointEditor.h"
@@ -481,6 +482,7 @@ void DemoData::fillHospital(DataSource& dw)
             closedMonths_.push_back(month);
     }
     fillUnitSetup(dw, catalog::kUnits[0].departmentId);
+    DemoSubStock(options_.today, months_).fill(dw);
 }
 
 void DemoData::closeMonths(DataSource& dw, DataSource& his)

@@ -3,6 +3,7 @@
 #include "core/util/ThaiCalendar.h"
 #include "stock/ItemDisplayName.h"
 #include "substock/HisDispensing.h"
+#include "substock/ViewField.h"
 
 namespace orvane {
 
@@ -14,9 +15,9 @@ void OutStockHOSxP::show(const QString& icode, int buddhistYear, int month, qint
     const RecordSet dispensed =
         hisdispensing::rows(source_, icode, MonthWindow::ofBuddhist(buddhistYear, month));
     std::vector<FieldDef> fields = dispensed.fields();
-    fields.push_back({QStringLiteral("balance"), FieldType::Int32});
-    fields.push_back({QStringLiteral("lot_no"), FieldType::String, 100});
-    fields.push_back({QStringLiteral("date_expire"), FieldType::Date});
+    fields.push_back(viewField(QStringLiteral("balance"), FieldType::Int32));
+    fields.push_back(viewField(QStringLiteral("lot_no"), FieldType::String, 100));
+    fields.push_back(viewField(QStringLiteral("date_expire"), FieldType::Date));
     rows_ = RecordSet(fields);
     std::vector<int> quantities;
     quantities.reserve(std::size_t(dispensed.rowCount()));

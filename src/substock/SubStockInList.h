@@ -21,6 +21,7 @@ public:
     // "แสดง": the receipts dated from..to (whole days), oldest first.
     RecordSet& show(const QDate& from, const QDate& to);
     RecordSet& receipts() { return receipts_; }
+    const RecordSet& receipts() const { return receipts_; }
     // The lines of one receipt with the item's display name (name).
     RecordSet& showLines(qint64 receiptId);
     RecordSet& lines() { return lines_; }

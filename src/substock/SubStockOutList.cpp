@@ -7,11 +7,13 @@ namespace orvane {
 RecordSet& SubStockOutList::show(const QDate& from, const QDate& to)
 {
     issues_ = source_.getDataSet(
-        QStringLiteral("select o.*, d.department_name, (select min(p.name) from ds_paysubto p "
-                       "where p.ds_paysubto_code=o.ds_paysubto_code) as payto from ds_substockout o "
-                       "left join stock_department d on d.department_id=o.stock_department_id "
-                       "where o.ds_substockout_date>=? and o.ds_substockout_date<? "
-                       "order by o.ds_substockout_date, o.ds_substockout_id"),
+        QStringLiteral(
+            "select o.*, d.department_name, (select p.name from ds_paysubto p "
+            "where p.ds_paysubto_code=o.ds_paysubto_code and p.department_id in (o.stock_department_id,0) "
+            "order by p.department_id desc limit 1) as payto from ds_substockout o "
+            "left join stock_department d on d.department_id=o.stock_department_id "
+            "where o.ds_substockout_date>=? and o.ds_substockout_date<? "
+            "order by o.ds_substockout_date, o.ds_substockout_id"),
         {QDateTime(from, QTime(0, 0)), QDateTime(to.addDays(1), QTime(0, 0))});
     return issues_;
 }

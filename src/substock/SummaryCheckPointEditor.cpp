@@ -4,6 +4,7 @@
 #include "stock/IssueLimit.h"
 #include "stock/SummaryRecord.h"
 #include "substock/LocalSubStock.h"
+#include "substock/ViewField.h"
 
 namespace orvane {
 
@@ -94,12 +95,12 @@ void SummaryCheckPointEditor::remove(const QString& staff)
 
 RecordSet SummaryCheckPointEditor::linesView() const
 {
-    RecordSet view({{QStringLiteral("name"), FieldType::String},
-                    {QStringLiteral("income"), FieldType::Int32},
-                    {QStringLiteral("qty_in"), FieldType::Int32},
-                    {QStringLiteral("hosxp_out"), FieldType::Int32},
-                    {QStringLiteral("balance"), FieldType::Int32},
-                    {QStringLiteral("icode"), FieldType::String}});
+    RecordSet view({viewField(QStringLiteral("name"), FieldType::String, 300),
+                    viewField(QStringLiteral("income"), FieldType::Int32),
+                    viewField(QStringLiteral("qty_in"), FieldType::Int32),
+                    viewField(QStringLiteral("hosxp_out"), FieldType::Int32),
+                    viewField(QStringLiteral("balance"), FieldType::Int32),
+                    viewField(QStringLiteral("icode"), FieldType::String, 7)});
     view.reserveRows(int(summary_->lines().size()));
     for (const SubStockSummaryLine& l : summary_->lines())
         view.appendRow({l.name, l.income, l.qtyIn, l.hosxpOut, l.balance, l.icode}, false);

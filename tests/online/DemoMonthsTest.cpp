@@ -20,7 +20,7 @@ TEST(DemoMonthsTest, demoMonthsAreClosedByTheSummarysOwnComputation)
 
     RecordSet months = hospital.source().getDataSet(
         "select department_id, peroid_year, peroid_month, `lock`, substock_summary_code from "
-        "ds_substock_summary "
+        "ds_substock_summary where department_id=11 "
         "order by peroid_year, peroid_month");
     ASSERT_GE(months.rowCount(), 2);
     for (int r = 0; r < months.rowCount(); ++r) {
@@ -34,8 +34,9 @@ TEST(DemoMonthsTest, demoMonthsAreClosedByTheSummarysOwnComputation)
         EXPECT_EQ(saved, computeMonthSummaryStepByStep(hospital.source(), unit.source(), request));
         EXPECT_EQ(r + 1 < months.rowCount() ? "Y" : "N", months.valueAt(r, 3).toString());
     }
-    EXPECT_EQ(2 * months.rowCount() - 1,
-              hospital.source().sqlInteger("select count(*) from ds_substock_summary_log"));
+    EXPECT_EQ(
+        2 * months.rowCount() - 1,
+        hospital.source().sqlInteger("select count(*) from ds_substock_summary_log where department_id=11"));
     EXPECT_GT(
         hospital.source().sqlInteger("select count(*) from ds_substock_summary_detail where hosxp_out>0"), 0);
 }

@@ -45,6 +45,9 @@ public:
         return id;
     }
 
+    // The expiry the receipt builder gives a line received at `at`.
+    static QDate receiptExpiry(const QDateTime& at) { return at.date().addYears(2); }
+
     // One dispensing; with `rxTime` the HIS recorded rxdate/rxtime, else
     // only vstdate/vsttime.
     void dispensing(const QString& icode, int qty, const QDateTime& at, bool rxTime = true)

@@ -1,3 +1,4 @@
+#include "AdminProcess.h"
 #include "SubStockFixture.h"
 
 #include "core/util/UserError.h"
@@ -153,6 +154,30 @@ TEST_F(SubStockMonthSummaryTest, aLockedMonthIsChangedOnlyByAnAdministratorAndTh
     EXPECT_EQ(120 + 32 + 6, db.source().sqlInteger("select sum(balance) from ds_substock_summary_detail "
                                                    "where substock_summary_code=\"25670331\""));
     EXPECT_EQ(QStringLiteral("Y"), monthsummary::lockFlag(db.source(), QStringLiteral("25670331"), 1));
+}
+
+// A scheduled month end: orvane-admin saves the month as the editor does and
+// leaves a locked month alone.
+TEST_F(SubStockMonthSummaryTest, orvaneAdminSavesTheMonthAndRefusesALockedOne)
+{
+    test::AdminProcess admin(db.params());
+    const auto done = admin.run({"summary", "local", "--month", "2567-03"});
+    ASSERT_EQ(0, done.exitCode) << done.err.toStdString();
+    EXPECT_TRUE(done.out.contains(QStringLiteral("25670331"))) << done.out.toStdString();
+    SummaryCheckPointEditor saved(db.source(), false);
+    saved.open(kYear, kMonth);
+    auto lines = byItem(saved.summary().lines());
+    EXPECT_EQ(120, lines.at("A").balance);
+    EXPECT_EQ(32, lines.at("B").balance);
+    EXPECT_EQ(QStringLiteral("orvane-admin"), db.source().sqlString("select staff from ds_substock_summary "
+                                                                   "where substock_summary_code=\"25670331\""));
+
+    ASSERT_TRUE(monthsummary::setLock(db.source(), QStringLiteral("25670331"), 1, true, QStringLiteral("admin")));
+    db.source().getDataSet("update ds_substock_summary_detail set balance=0");
+    const auto refused = admin.run({"summary", "local", "--month", "2567-03"});
+    EXPECT_NE(0, refused.exitCode);
+    EXPECT_TRUE(refused.err.contains(monthsummary::kLocked)) << refused.err.toStdString();
+    EXPECT_EQ(0, db.source().sqlInteger("select sum(balance) from ds_substock_summary_detail"));
 }
 
 }  // namespace

@@ -223,7 +223,7 @@ TEST(SummaryFormsOnDemoTest, browserAndMonthWindowShowTheDemoMonths)
         .writeDemoData(QString::fromStdString(hospital.database().name()),
                        QString::fromStdString(unit.database().name()));
     RecordSet latest = hospital.source().getDataSet(
-        "select department_id, peroid_year, peroid_month from ds_substock_summary "
+        "select department_id, peroid_year, peroid_month from ds_substock_summary where department_id=11 "
         "order by peroid_year desc, peroid_month desc limit 1");
     ASSERT_EQ(1, latest.rowCount());
 

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "core/source/DataSource.h"
+
+#include <QDate>
+
+namespace orvane::demo {
+
+// The hospital's local sub-stock (department 1, "คลังย่อยห้องจ่ายยา") in its
+// own database: its items, who may issue from it, its receivers, a receipt
+// of main-store lots each month with the lots' card lines, the hospital's
+// dispensing of those drugs, an issue and a count this month, and its past
+// months closed with the summary's own computation (all but the latest
+// locked). Needs the main store's receipts (DemoData::fillHospital).
+class DemoSubStock {
+public:
+    DemoSubStock(QDate today, int months) : today_(today), months_(months) {}
+
+    void fill(DataSource& hospital);
+
+private:
+    struct Lot {
+        qint64 mainLotId;
+        qint64 receiptLineId;
+        QString icode;
+        QString lotNo;
+        int qty;
+    };
+
+    void fillReference(DataSource& db);
+    void receive(DataSource& db, const QDate& date, int round);
+    void dispense(DataSource& db, const QDate& from);
+    void closeMonths(DataSource& db);
+    void issueAndCount(DataSource& db);
+
+    QDate today_;
+    int months_;
+    std::vector<Lot> lots_;
+};
+
+}  // namespace orvane::demo
