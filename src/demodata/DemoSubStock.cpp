@@ -98,8 +98,9 @@ void DemoSubStock::receive(DataSource& db, const QDate& date, int round)
     int taken = 0;
     for (int r = 0; r < mainLots.rowCount() && taken < kItemsPerReceipt; ++r) {
         const QString icode = mainLots.valueAt(r, 1).toString();
-        if (icode == previous || (rng() % 3) == 0)
-            continue;  // the newest lot of an item; some items skip a month
+        const qint64 mainLot = mainLots.valueAt(r, 0).toLongLong();
+        if (icode == previous || received_.contains(mainLot) || (rng() % 3) == 0)
+            continue;  // the newest lot of an item not received yet; some items skip a month
         previous = icode;
         ++taken;
         const qint64 lineId = db.serialNumber("ds_substockin_detail_id");
@@ -121,6 +122,7 @@ void DemoSubStock::receive(DataSource& db, const QDate& date, int round)
         m.staff = kStaff;
         card.add(m);
         lots_.push_back({m.documentLineId, lineId, icode, m.lotNo, qty + freeQty});
+        received_.insert(mainLot);
     }
     lines.flush();
     card.save();
@@ -145,13 +147,13 @@ void DemoSubStock::dispense(DataSource& db, const QDate& from)
     for (QDate day = from.addDays(1); day <= today_; day = day.addDays(1)) {
         if (day.dayOfWeek() > 5)
             continue;
-        for (int r = 0; r < 12; ++r, ++n) {
+        for (int r = 0; r < 8; ++r, ++n) {
             const QTime time(8 + int(rng() % 8), int(rng() % 60));
             const bool rx = rng() % 5 != 0;
             rows.add({QStringLiteral("{HOSP-%1}").arg(n, 8, 10, QLatin1Char('0')),
                       QStringLiteral("2%1").arg(int(rng() % 40), 8, 10, QLatin1Char('0')),
                       day.toString("yyMMdd") + QStringLiteral("%1").arg(n % 10000, 4, 10, QLatin1Char('0')),
-                      icodes.at(int(rng() % icodes.size())), 1 + int(rng() % 10), "03", day, time,
+                      icodes.at(int(rng() % icodes.size())), 1 + int(rng() % 8), "03", day, time,
                       rx ? QVariant(day) : QVariant(), rx ? QVariant(time.addSecs(900)) : QVariant(), kStaff,
                       kDepartmentId});
         }

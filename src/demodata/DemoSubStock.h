@@ -3,6 +3,7 @@
 #include "core/source/DataSource.h"
 
 #include <QDate>
+#include <QSet>
 
 namespace orvane::demo {
 
@@ -36,6 +37,7 @@ private:
     QDate today_;
     int months_;
     std::vector<Lot> lots_;
+    QSet<qint64> received_;  // main-store lots already received: each enters the sub-stock once
 };
 
 }  // namespace orvane::demo

@@ -74,8 +74,11 @@ ProductSubListForm::ProductSubListForm(SubStockLinks links, QWidget* parent)
         year_->addItem(QString::number(buddhistYear(today.year())), buddhistYear(today.year()));
     year_->setCurrentIndex(year_->findData(buddhistYear(today.year())));
     month_->setCurrentIndex(today.month() - 1);
-    from_->setReadOnly(true);
-    to_->setReadOnly(true);
+    for (QLineEdit* range : {from_, to_}) {
+        range->setReadOnly(true);
+        range->setMinimumWidth(range->fontMetrics().horizontalAdvance(QStringLiteral("2026-12-01 00:00:00")) +
+                               16);
+    }
     chooseMonth();
 
     auto* layout = new QVBoxLayout(this);

@@ -121,8 +121,8 @@ SummaryCheckPointForm::SummaryCheckPointForm(SubStockLinks links, QWidget* paren
     auto* top = new QSplitter(Qt::Horizontal, this);
     top->addWidget(monthsGroup);
     top->addWidget(linesGroup);
-    top->setStretchFactor(0, 2);
-    top->setStretchFactor(1, 5);
+    // The months keep room for their date, time and lock.
+    top->setSizes({440, 840});
     auto* historyGroup = new QGroupBox(QStringLiteral("Stock Card"), this);
     (new QVBoxLayout(historyGroup))->addWidget(buildHistory());
     auto* split = new QSplitter(Qt::Vertical, this);

@@ -142,6 +142,8 @@ TEST_F(SubStockFormsTest, productListCardAllocationAndCount)
             break;
     }
     ASSERT_LT(row, items.rowCount());
+    test::button(list, QStringLiteral("คำนวน StockCard ทั้งหมด"))->click();
+    EXPECT_GT(items.valueAt(row, items.requireField(u"qty_total")).toInt(), 0);
     list.resize(1280, 800);
     test::keepPicture(list, QStringLiteral("ProductSubListForm.png"));
 
