@@ -1,8 +1,10 @@
 // GetDataSet of 100,000 rows x 12 mixed columns (Thai text included) against
 // the mariadb command-line client writing the same query to /dev/null, on the
 // private server (scripts/dev-db start; eval "$(scripts/dev-db env)"), and
-// UpdateDelta of 10,000 inserted rows. The database is made for the run and
-// dropped after it.
+// UpdateDelta of 10,000 inserted rows: outside a transaction (a statement per
+// row), and inside one beside the mariadb client loading the same rows from
+// a dump of multi-row inserts. The database is made for the run and dropped
+// after it.
 #include "core/data/RecordSet.h"
 #include "core/db/MysqlSession.h"
 #include "core/source/LocalSource.h"
@@ -11,7 +13,9 @@
 
 #include <unistd.h>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -35,6 +39,14 @@ MysqlParams serverParams(const QString& database)
             unsigned(std::stoul(env("ORVANE_DB_PORT", "33306"))),
             QString::fromStdString(env("ORVANE_DB_USER", "orvane")),
             QString::fromStdString(env("ORVANE_DB_PASSWORD", "orvane-dev")), database};
+}
+
+// The mariadb client's options for the bench database (password in MYSQL_PWD).
+std::string clientOptions(const MysqlParams& p)
+{
+    setenv("MYSQL_PWD", p.password.toStdString().c_str(), 1);
+    return "--no-defaults --default-character-set=tis620 -h " + p.host.toStdString() + " -P " +
+           std::to_string(p.port) + " -u " + p.user.toStdString() + " ";
 }
 
 // The bench database with its rows, made once for the run.
@@ -115,12 +127,9 @@ BENCHMARK(getDataSet)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime
 
 void mariadbClient(benchmark::State& state)
 {
-    const MysqlParams p = serverParams(data().name());
-    setenv("MYSQL_PWD", p.password.toStdString().c_str(), 1);
-    const std::string command = "mariadb --no-defaults --batch --quick --default-character-set=tis620 -h " +
-                                p.host.toStdString() + " -P " + std::to_string(p.port) + " -u " +
-                                p.user.toStdString() + " " + data().name().toStdString() + " -e \"" +
-                                kQuery.toStdString() + "\" > /dev/null";
+    const std::string command = "mariadb --batch --quick " + clientOptions(serverParams(data().name())) +
+                                data().name().toStdString() + " -e \"" + kQuery.toStdString() +
+                                "\" > /dev/null";
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         if (std::system(command.c_str()) != 0)
@@ -133,9 +142,8 @@ void mariadbClient(benchmark::State& state)
 }
 BENCHMARK(mariadbClient)->Unit(benchmark::kMillisecond)->Iterations(5)->UseManualTime();
 
-void updateDeltaInserts(benchmark::State& state)
+ChangeLog insertedRows(LocalSource& source)
 {
-    LocalSource source(data().session());
     RecordSet rows =
         source.getDataSet(QStringLiteral("select * from bench_rows where id<=%1").arg(kInsertedRows));
     RecordSet target = source.getDataSet(QStringLiteral("select * from bench_insert limit 0"));
@@ -145,7 +153,13 @@ void updateDeltaInserts(benchmark::State& state)
             values.push_back(rows.value(f));
         target.appendRow(values);
     }
-    const ChangeLog log = target.changeLog();
+    return target.changeLog();
+}
+
+void updateDeltaInserts(benchmark::State& state)
+{
+    LocalSource source(data().session());
+    const ChangeLog log = insertedRows(source);
     for (auto _ : state) {
         state.PauseTiming();
         source.getDataSet(QStringLiteral("truncate table bench_insert"));
@@ -157,5 +171,52 @@ void updateDeltaInserts(benchmark::State& state)
         benchmark::Counter(double(kInsertedRows), benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(updateDeltaInserts)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+double secondsOf(const std::function<void()>& work)
+{
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The same rows two ways in each iteration: UpdateDelta in a transaction,
+// and the mariadb client loading a dump of them as multi-row inserts.
+void updateDeltaInTransactionVsClientLoad(benchmark::State& state)
+{
+    LocalSource source(data().session());
+    const ChangeLog log = insertedRows(source);
+    const std::string options = clientOptions(serverParams(data().name()));
+    const std::string dump = "/tmp/" + data().name().toStdString() + "-rows.sql";
+    const std::string makeDump =
+        "mariadb-dump " + options +
+        "--no-create-info --compact --where='id<=" + std::to_string(kInsertedRows) + "' " +
+        data().name().toStdString() +
+        " bench_rows | sed 's/INSERT INTO `bench_rows`/INSERT INTO `bench_insert`/' > " + dump;
+    if (std::system(makeDump.c_str()) != 0)
+        return state.SkipWithError("mariadb-dump failed");
+    const std::string load = "mariadb " + options + data().name().toStdString() + " < " + dump;
+    double deltaSeconds = 0;
+    double clientSeconds = 0;
+    for (auto _ : state) {
+        source.getDataSet(QStringLiteral("truncate table bench_insert"));
+        deltaSeconds += secondsOf([&] {
+            Transaction tx(source);
+            if (source.updateDelta(log, QStringLiteral("select * from bench_insert limit 0")) != 0)
+                state.SkipWithError("rows were not applied");
+            tx.commit();
+        });
+        source.getDataSet(QStringLiteral("truncate table bench_insert"));
+        clientSeconds += secondsOf([&] {
+            if (std::system(load.c_str()) != 0)
+                state.SkipWithError("the mariadb client failed");
+        });
+    }
+    std::remove(dump.c_str());
+    const double n = double(state.iterations());
+    state.counters["updateDelta_rows/s"] = kInsertedRows * n / deltaSeconds;
+    state.counters["client_rows/s"] = kInsertedRows * n / clientSeconds;
+    state.counters["speed_vs_client"] = clientSeconds / deltaSeconds;
+}
+BENCHMARK(updateDeltaInTransactionVsClientLoad)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 }  // namespace

@@ -4,9 +4,8 @@
 #include "core/db/MysqlSession.h"
 #include "core/db/SqlText.h"
 #include "core/db/TraceSink.h"
+#include "core/source/DeltaBatch.h"
 #include "core/source/MysqlRecordReader.h"
-
-#include <QRegularExpression>
 
 #include <algorithm>
 #include <optional>
@@ -18,44 +17,6 @@ namespace {
 DatabaseError rowNotFound()
 {
     return DatabaseError(QStringLiteral("Record not found or changed by another user"));
-}
-
-QString quoteName(const QString& name)
-{
-    QString n = name;
-    n.replace(QLatin1Char('`'), QLatin1String("``"));
-    return QLatin1Char('`') + n + QLatin1Char('`');
-}
-
-QString unquoteName(QString name)
-{
-    if (name.startsWith(QLatin1Char('`')) && name.endsWith(QLatin1Char('`')) && name.size() >= 2)
-        name = name.mid(1, name.size() - 2).replace(QLatin1String("``"), QLatin1String("`"));
-    return name;
-}
-
-// The table named by the FROM clause: its reference as written and its bare name.
-struct TableName {
-    QString reference;
-    QString name;
-};
-
-TableName tableOf(const QString& targetSql)
-{
-    static const QRegularExpression from(
-        QStringLiteral(R"(\bfrom\s+((?:`(?:[^`]|``)+`|[\w$]+)(?:\s*\.\s*(?:`(?:[^`]|``)+`|[\w$]+))?))"),
-        QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
-    const auto match = from.match(targetSql);
-    if (!match.hasMatch())
-        throw DatabaseError(QStringLiteral("The target statement names no table: ") + targetSql);
-    const QString reference = match.captured(1);
-    const QStringList parts = reference.split(QRegularExpression(QStringLiteral(R"(\s*\.\s*(?=[`\w$]))")));
-    return {reference, unquoteName(parts.last())};
-}
-
-bool isNull(const QVariant& v)
-{
-    return !v.isValid() || v.isNull();
 }
 
 bool isNumber(const QVariant& v)
@@ -74,8 +35,8 @@ bool isNumber(const QVariant& v)
 
 bool sameValue(const QVariant& a, const QVariant& b)
 {
-    if (isNull(a) || isNull(b))
-        return isNull(a) && isNull(b);
+    if (isNullValue(a) || isNullValue(b))
+        return isNullValue(a) && isNullValue(b);
     if (a.typeId() == b.typeId())
         return a == b;
     if (isNumber(a) && isNumber(b))
@@ -83,78 +44,9 @@ bool sameValue(const QVariant& a, const QVariant& b)
     return a.toString() == b.toString();
 }
 
-QVariant at(const std::vector<QVariant>& values, int i)
-{
-    return std::size_t(i) < values.size() ? values[std::size_t(i)] : QVariant();
-}
-
-// How the log's fields map onto the target table.
-struct Plan {
-    TableName table;
-    std::vector<int> writable;     // log field indexes written
-    std::vector<QString> columns;  // quoted column name per log field (empty when not written)
-    std::vector<int> keys;         // log field indexes locating a row; empty when none can
-};
-
-Plan planFor(MysqlSession& session, const ChangeLog& log, const QString& targetSql)
-{
-    Plan plan;
-    plan.table = tableOf(targetSql);
-    MysqlResult shape =
-        session.query(QStringLiteral("select * from ") + plan.table.reference + QStringLiteral(" limit 0"));
-    const auto& tableColumns = shape.columns();
-    auto tableColumn = [&](const QString& name) -> const MysqlColumn* {
-        for (const auto& c : tableColumns) {
-            if (c.originName.compare(name, Qt::CaseInsensitive) == 0)
-                return &c;
-        }
-        return nullptr;
-    };
-
-    const auto& fields = log.fields();
-    bool anyOrigin = false;
-    for (const auto& f : fields)
-        anyOrigin = anyOrigin || !f.originTable.isEmpty();
-
-    plan.columns.resize(fields.size());
-    bool anyKeyFlag = false;
-    for (std::size_t i = 0; i < fields.size(); ++i) {
-        const FieldDef& f = fields[i];
-        if (anyOrigin && f.originTable.compare(plan.table.name, Qt::CaseInsensitive) != 0)
-            continue;
-        const MysqlColumn* c = tableColumn(f.originColumn.isEmpty() ? f.name : f.originColumn);
-        if (!c || std::find(plan.columns.begin(), plan.columns.end(), quoteName(c->originName)) !=
-                      plan.columns.end())
-            continue;  // not a column of the table, or one already written through an earlier field
-        plan.writable.push_back(int(i));
-        plan.columns[i] = quoteName(c->originName);
-        if (f.key) {
-            plan.keys.push_back(int(i));
-            anyKeyFlag = true;
-        }
-    }
-    if (anyKeyFlag)
-        return plan;
-
-    // No key flags in the log: the table's primary key, when the log holds all of it.
-    for (const auto& c : tableColumns) {
-        if (!c.isPrimaryKey())
-            continue;
-        const auto found = std::find_if(plan.writable.begin(), plan.writable.end(), [&](int i) {
-            return plan.columns[std::size_t(i)] == quoteName(c.originName);
-        });
-        if (found == plan.writable.end()) {
-            plan.keys.clear();
-            return plan;
-        }
-        plan.keys.push_back(*found);
-    }
-    return plan;
-}
-
 class Writer {
 public:
-    Writer(MysqlSession& session, const Plan& plan) : session_(session), plan_(plan) {}
+    Writer(MysqlSession& session, const DeltaPlan& plan) : session_(session), plan_(plan) {}
 
     // nullopt when applied, else why not.
     std::optional<DatabaseError> apply(const Change& change, const std::vector<int>& where, bool whereAll)
@@ -190,8 +82,8 @@ private:
         QStringList names;
         QStringList marks;
         for (int i : plan_.writable) {
-            const QVariant v = at(change.current, i);
-            if (isNull(v))
+            const QVariant v = valueAt(change.current, i);
+            if (isNullValue(v))
                 continue;  // the column's default applies
             names << plan_.columns[std::size_t(i)];
             marks << QStringLiteral("?");
@@ -209,7 +101,7 @@ private:
             if (!change.changed(i))
                 continue;
             sets << plan_.columns[std::size_t(i)] + QStringLiteral("=?");
-            values_ << at(change.current, i);
+            values_ << valueAt(change.current, i);
         }
         if (sets.isEmpty())
             return {};
@@ -231,20 +123,20 @@ private:
         QStringList terms;
         for (int i : where) {
             terms << plan_.columns[std::size_t(i)] + QStringLiteral("<=>?");
-            values_ << at(change.original, i);
+            values_ << valueAt(change.original, i);
         }
         return terms.join(QStringLiteral(" and "));
     }
 
     MysqlSession& session_;
-    const Plan& plan_;
+    const DeltaPlan& plan_;
     QVariantList values_;
 };
 
 // The row of the target statement's result that holds all of the change's
 // original values, not yet taken by an earlier change; -1 when none.
-int locate(const RecordSet& rows, const std::vector<int>& targetField, const Plan& plan, const Change& change,
-           std::vector<bool>& taken)
+int locate(const RecordSet& rows, const std::vector<int>& targetField, const DeltaPlan& plan,
+           const Change& change, std::vector<bool>& taken)
 {
     for (int r = 0; r < rows.rowCount(); ++r) {
         if (taken[std::size_t(r)])
@@ -252,7 +144,7 @@ int locate(const RecordSet& rows, const std::vector<int>& targetField, const Pla
         bool all = true;
         for (int i : plan.writable) {
             const int t = targetField[std::size_t(i)];
-            if (t >= 0 && !sameValue(at(change.original, i), rows.valueAt(r, t))) {
+            if (t >= 0 && !sameValue(valueAt(change.original, i), rows.valueAt(r, t))) {
                 all = false;
                 break;
             }
@@ -272,20 +164,31 @@ int DeltaResolver::apply(const ChangeLog& log, const QString& targetSql, bool st
     if (log.isEmpty())
         return 0;
     const QString target = sql::convertQuotes(targetSql);
-    const Plan plan = planFor(session_, log, target);
+    const DeltaPlan plan = DeltaPlan::make(session_, log, target);
     Writer writer(session_, plan);
+    std::optional<DeltaBatch> batch;
+    if (strict && log.size() >= 2 && DeltaBatch::suits(session_, plan))
+        batch.emplace(session_, plan);
 
+    const std::vector<Change>& changes = log.changes();
     std::vector<std::size_t> failed;
-    for (std::size_t c = 0; c < log.changes().size(); ++c) {
-        const std::optional<DatabaseError> error = writer.apply(log.changes()[c], plan.keys, false);
-        if (!error)
+    for (std::size_t c = 0; c < changes.size();) {
+        const DeltaBatch::Run run = batch ? batch->write(changes, c) : DeltaBatch::Run{c, false};
+        if (run.applied) {
+            c = run.end;
             continue;
-        // Inside a transaction a statement the server refused is final: a
-        // retry cannot mend it, and after a deadlock the server has already
-        // rolled the transaction back, so nothing more may be written.
-        if (strict && error->code() != 0)
-            throw *error;
-        failed.push_back(c);
+        }
+        for (const std::size_t end = std::max(run.end, c + 1); c < end; ++c) {
+            const std::optional<DatabaseError> error = writer.apply(changes[c], plan.keys, false);
+            if (!error)
+                continue;
+            // Inside a transaction a statement the server refused is final: a
+            // retry cannot mend it, and after a deadlock the server has already
+            // rolled the transaction back, so nothing more may be written.
+            if (strict && error->code() != 0)
+                throw *error;
+            failed.push_back(c);
+        }
     }
     if (trace_)
         trace_->addLine(TraceSink::line(kMysqlTracePrefix, target));

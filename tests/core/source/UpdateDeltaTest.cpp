@@ -1,6 +1,7 @@
 #include "SourceFixture.h"
 
 #include "core/data/ChangeLog.h"
+#include "core/db/StatementLog.h"
 
 using namespace orvane;
 using orvane::test::SourceTest;
@@ -290,4 +291,77 @@ TEST_F(UpdateDeltaTest, insideATransactionARowThatIsGoneFailsTheSave)
     } catch (const DatabaseError& e) {
         EXPECT_EQ(e.message(), "Record not found or changed by another user");
     }
+}
+
+// Inside a transaction on InnoDB, runs of inserts and of same-column updates
+// go as one statement each; the table ends as the row-at-a-time path leaves it.
+TEST_F(UpdateDeltaTest, insideATransactionRowRunsGoAsOneStatementWithTheSameResult)
+{
+    const QString definition =
+        "(id int auto_increment primary key, name varchar(20), qty int default 7, note varchar(10)) "
+        "engine=InnoDB";
+    const QString batched = table(definition);
+    const QString rowByRow = batched + "_rows";
+    source_.getDataSet(QString("create table %1 %2").arg(rowByRow, definition));
+    auto logFor = [&](const QString& t) {
+        source_.getDataSet(QString("insert into %1 values (1, \"a\", 1, null), (2, \"b\", 2, null), "
+                                   "(3, \"c\", 3, \"x\")")
+                               .arg(t));
+        RecordSet rs = source_.getDataSet("select * from " + t + " order by id");
+        for (rs.first(); !rs.eof(); rs.next()) {
+            rs.edit();
+            rs.setValue(u"qty", rs.value(u"qty").toInt() * 10);
+            rs.post();
+        }
+        const QList<QVariantList> inserts = {{QVariant(), QString::fromUtf8("ง"), QVariant(), "n"},
+                                             {9, "e", 4, QVariant()},
+                                             {QVariant(), QVariant(), 5, "m"}};
+        for (const auto& values : inserts) {
+            rs.append();
+            for (int f = 0; f < values.size(); ++f)
+                rs.setValue(f, values[f]);
+            rs.post();
+        }
+        return rs.changeLog();
+    };
+
+    const ChangeLog rowLog = logFor(rowByRow);
+    EXPECT_EQ(source_.updateDelta(rowLog, "select * from " + rowByRow), 0);
+
+    const ChangeLog log = logFor(batched);
+    StatementLog statements;
+    session_.setStatementLog(&statements);
+    Transaction tx(source_);
+    EXPECT_EQ(source_.updateDelta(log, "select * from " + batched), 0);
+    tx.commit();
+    session_.setStatementLog(nullptr);
+
+    EXPECT_EQ(statements.dataChanging().size(), 2) << statements.dataChanging().join("\n").toStdString();
+    EXPECT_EQ(rows(batched), rows(rowByRow));
+    EXPECT_EQ(rows(batched), QStringList({"10|null|5|m", "1|a|10|null", "2|b|20|null", "3|c|30|x",
+                                          QString::fromUtf8("4|ง|7|n"), "9|e|4|null"}));
+}
+
+// A run with a row at fault is written again a row at a time: the save fails
+// with that row's own message and nothing of the run remains.
+TEST_F(UpdateDeltaTest, insideATransactionARunWithARowAtFaultFailsWithThatRowsMessage)
+{
+    const QString t = table("(id int primary key, qty int not null) engine=InnoDB");
+    source_.getDataSet(QString("insert into %1 values (2, 1)").arg(t));
+    RecordSet rs = source_.getDataSet("select * from " + t + " limit 0");
+    for (int id : {1, 2, 3}) {
+        rs.append();
+        rs.setValue(u"id", id);
+        rs.setValue(u"qty", id);
+        rs.post();
+    }
+    try {
+        Transaction tx(source_);
+        source_.updateDelta(rs.changeLog(), "select * from " + t + " limit 0");
+        tx.commit();
+        FAIL() << "the duplicate row must fail the save";
+    } catch (const DatabaseError& e) {
+        EXPECT_EQ(e.message(), QString("Duplicate entry '2' for key 'PRIMARY'"));
+    }
+    EXPECT_EQ(rows(t), QStringList({"2|1"}));
 }
