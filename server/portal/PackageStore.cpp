@@ -19,10 +19,15 @@ std::optional<QString> PackageStore::find(const QString& name) const
 {
     if (!safeName(name))
         return std::nullopt;
-    const QFileInfo file(QDir(folder_).filePath(name));
-    if (!file.isFile() || file.isSymLink())
+    const auto plainFile = [&](const QString& fileName) {
+        const QFileInfo file(QDir(folder_).filePath(fileName));
+        return file.isFile() && !file.isSymLink();
+    };
+    // Downloaded code is run: nothing unsigned is offered.
+    const QString signature = QStringLiteral(".sig");
+    if (!plainFile(name) || (!name.endsWith(signature) && !plainFile(name + signature)))
         return std::nullopt;
-    return file.filePath();
+    return QDir(folder_).filePath(name);
 }
 
 void PackageStore::store(const QString& name, const std::string& content) const
@@ -32,9 +37,9 @@ void PackageStore::store(const QString& name, const std::string& content) const
     // Local file header, or the end record of an empty archive.
     if (content.rfind("PK\x03\x04", 0) != 0 && content.rfind("PK\x05\x06", 0) != 0)
         throw std::invalid_argument("the package is not a zip archive");
-    const QDir dir(folder_);
+    const QDir dir(QDir(folder_).filePath(QStringLiteral("incoming")));
     if (!dir.mkpath(QStringLiteral(".")))
-        throw std::runtime_error("cannot create the packages folder " + folder_.toStdString());
+        throw std::runtime_error("cannot create the folder " + dir.path().toStdString());
     QSaveFile file(dir.filePath(name));
     if (!file.open(QIODevice::WriteOnly) || file.write(content.data(), qint64(content.size())) < 0 ||
         !file.commit())

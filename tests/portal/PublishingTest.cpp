@@ -28,6 +28,8 @@ protected:
         folder_.write("versions/ORVANE.version", "69.12.1.0\n");
         folder_.write("versions/ORVANE.download", "/silent ORVANE-69.12.1.0.zip\n");
         folder_.write("packages/ORVANE_ddl.zip", std::string("PK\x05\x06", 4) + std::string(18, '\0'));
+        folder_.write("packages/ORVANE_ddl.zip.sig", "c2lnbmF0dXJl\n");
+        folder_.write("packages/unsigned.zip", std::string("PK\x05\x06", 4) + std::string(18, '\0'));
         folder_.write("portal-secret.txt", "not for download");
     }
 
@@ -122,7 +124,7 @@ TEST_F(PortalPublishing, withoutAConfiguredTokenNothingCanBePublished)
     EXPECT_EQ(upload->status, 403);
 }
 
-TEST_F(PortalPublishing, aPackageIsServedByItsPlainNameOnly)
+TEST_F(PortalPublishing, aSignedPackageAndItsSignatureAreServedByTheirPlainNamesOnly)
 {
     PortalProcess portal(folder_, ini());
     auto http = portal.client();
@@ -130,6 +132,10 @@ TEST_F(PortalPublishing, aPackageIsServedByItsPlainNameOnly)
     ASSERT_TRUE(package);
     EXPECT_EQ(package->status, 200);
     EXPECT_EQ(package->body, readFile(folder_.path() / "packages" / "ORVANE_ddl.zip"));
+    const auto signature = http.Get("/download/web_source/ORVANE_ddl.zip.sig");
+    ASSERT_TRUE(signature);
+    EXPECT_EQ(signature->status, 200);
+    EXPECT_EQ(signature->body, "c2lnbmF0dXJl\n");
 
     const char* refused[] = {
         "/download/web_source/..%2Fportal-secret.txt",
@@ -140,6 +146,7 @@ TEST_F(PortalPublishing, aPackageIsServedByItsPlainNameOnly)
         "/download/web_source/.hidden",
         "/download/web_source/%2Fetc%2Fpasswd",
         "/download/web_source/missing.zip",
+        "/download/web_source/unsigned.zip",
     };
     for (const char* path : refused) {
         SCOPED_TRACE(path);
@@ -156,7 +163,8 @@ TEST_F(PortalPublishing, uploadingAPackageNeedsTheTokenASafeNameAndAZipWithinThe
     PortalProcess portal(folder_, ini());
     auto http = portal.client();
     const std::string zip = std::string("PK\x03\x04", 4) + "new package";
-    const auto stored = [&] { return readFile(folder_.path() / "packages" / "ORVANE_ddl.zip"); };
+    const std::string published = readFile(folder_.path() / "packages" / "ORVANE_ddl.zip");
+    const auto stored = [&] { return readFile(folder_.path() / "packages" / "incoming" / "ORVANE_ddl.zip"); };
     const std::string before = stored();
 
     const auto without = http.Post("/download/upload_file.php", package("ORVANE_ddl.zip", zip));
@@ -188,7 +196,8 @@ TEST_F(PortalPublishing, uploadingAPackageNeedsTheTokenASafeNameAndAZipWithinThe
     ASSERT_TRUE(accepted);
     EXPECT_EQ(accepted->status, 200);
     EXPECT_EQ(stored(), zip);
-    EXPECT_EQ(http.Get("/download/web_source/ORVANE_ddl.zip")->body, zip);
+    // Unsigned: the published package is still the one offered.
+    EXPECT_EQ(http.Get("/download/web_source/ORVANE_ddl.zip")->body, published);
 }
 
 }  // namespace

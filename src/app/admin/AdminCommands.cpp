@@ -5,10 +5,12 @@
 #include "DwCommands.h"
 #include "ExportCommand.h"
 #include "HospitalCommands.h"
+#include "PackageCommands.h"
 #include "ReportCommands.h"
 #include "ScriptCommand.h"
 #include "SettingsCommands.h"
 #include "SummaryCommand.h"
+#include "UpgradeCommand.h"
 
 #include "core/Version.h"
 
@@ -57,6 +59,12 @@ const std::vector<AdminCommand>& adminCommands()
          "[--dw-host H --dw-port P --dw-user U] | summary local --month BE-YYYY-MM [--db NAME]",
          runSummary},
         {"export", "export drug-catalog --out FILE | export claim AN --out FILE   [--db NAME]", runExport},
+        {"upgrade", "upgrade [--package FILE] [--db NAME]   (FILE.sig beside FILE)", runUpgrade},
+        {"package",
+         "package new-key SECRET_FILE | package public-key SECRET_FILE | package sign FILE --key SECRET_FILE "
+         "| "
+         "package build OUT.zip [--schema DIR]",
+         runPackage},
     };
     return commands;
 }

@@ -18,13 +18,15 @@ const QString kKeyPhraseKey = QStringLiteral("SETTINGS_KEY_PHRASE");
 const QString kPasscodeHashKey = QStringLiteral("TOOL_PASSCODE_HASH");
 const QString kServiceUrlKey = QStringLiteral("SERVICE_BASE_URL");
 const QString kUpdaterKey = QStringLiteral("UPDATER_FILE");
+const QString kPackageKeyKey = QStringLiteral("PACKAGE_PUBLIC_KEY");
+const QString kPublishTokenKey = QStringLiteral("PUBLISH_TOKEN");
 
 // The maker's web service of the demo runs on this machine.
 const QString kDefaultServiceBaseUrl = QStringLiteral("http://127.0.0.1:8480/");
 #ifdef Q_OS_WIN
-const QString kDefaultUpdaterFileName = QStringLiteral("orvane-updater.exe");
+const QString kDefaultUpdaterFileName = QStringLiteral("orvane-update.exe");
 #else
-const QString kDefaultUpdaterFileName = QStringLiteral("orvane-updater");
+const QString kDefaultUpdaterFileName = QStringLiteral("orvane-update");
 #endif
 
 void initSodium()
@@ -71,6 +73,8 @@ DeploymentSettings DeploymentSettings::read(const QString& filePath, const IniFi
     settings.updaterFileName_ = read(kUpdaterKey);
     if (settings.updaterFileName_.isEmpty())
         settings.updaterFileName_ = kDefaultUpdaterFileName;
+    settings.packagePublicKey_ = read(kPackageKeyKey).trimmed();
+    settings.publishToken_ = read(kPublishTokenKey).trimmed();
     return settings;
 }
 

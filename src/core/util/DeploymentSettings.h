@@ -44,6 +44,12 @@ public:
     QString serviceBaseUrl() const { return serviceBaseUrl_; }
     // File name of the updater program in the client's folder.
     QString updaterFileName() const { return updaterFileName_; }
+    // The maker's Ed25519 public key (Base64) that downloaded packages must
+    // be signed with; "" when not configured (then nothing is accepted).
+    QString packagePublicKey() const { return packagePublicKey_; }
+    // The web service's publishing token, kept only on the maker's machine;
+    // "" elsewhere.
+    QString publishToken() const { return publishToken_; }
 
 private:
     static DeploymentSettings read(const QString& filePath, const IniFile& file);
@@ -53,6 +59,8 @@ private:
     QString toolPasscodeHash_;
     QString serviceBaseUrl_;
     QString updaterFileName_;
+    QString packagePublicKey_;
+    QString publishToken_;
 };
 
 }  // namespace orvane
