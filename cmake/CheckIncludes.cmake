@@ -34,6 +34,7 @@ foreach(d ${domains})
 endforeach()
 list(APPEND allowed_online/ui reports reports/ui)
 list(APPEND allowed_substock/ui reports reports/ui)
+list(APPEND allowed_stock/ui reports reports/ui)
 set(allowed_app               ${core_domain} core/ui ${domains} stock/ui substock/ui online/ui reports/ui
                               maintenance/ui exports/ui admin demodata)
 set(allowed_server/dw         core core/util core/db core/data core/wire core/source)

@@ -10,6 +10,7 @@
 #include "online/ui/SummaryWindows.h"
 #include "reports/ui/ReportWindows.h"
 #include "substock/ui/SubStockWindows.h"
+#include "stock/ui/StockWindows.h"
 
 namespace orvane {
 
@@ -22,6 +23,7 @@ void assembleClient(Workspace& workspace, WindowRegistry& windows)
     registerReportWindows(windows);
     registerExportWindows(windows);
     registerSubStockWindows(windows);
+    registerStockWindows(windows);
     workspace.setOnline(std::make_unique<OnlineSessionLink>());
 }
 

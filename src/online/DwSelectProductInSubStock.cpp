@@ -1,10 +1,8 @@
 #include "online/DwSelectProductInSubStock.h"
 
 #include "online/SummaryLotLimit.h"
+#include "stock/FirstExpiringLots.h"
 #include "stock/ItemDisplayName.h"
-
-#include <algorithm>
-#include <map>
 
 namespace orvane {
 
@@ -55,35 +53,13 @@ RecordSet& DwSelectProductInSubStock::search(qint64 departmentId, const QString&
         rows.post();
     }
     rows_ = std::move(rows);
-    for (const int first : firstExpiringRows()) {
-        rows_.moveTo(first);
-        rows_.edit();
-        rows_.setValue(u"first_expiry", QStringLiteral("Y"));
-        rows_.post();
-    }
-    rows_.mergeChangeLog();
-    rows_.first();
+    markFirstExpiring(rows_);
     return rows_;
 }
 
 std::vector<int> DwSelectProductInSubStock::firstExpiringRows() const
 {
-    const int icode = rows_.fieldIndex(u"icode");
-    const int balance = rows_.fieldIndex(u"qty_balance");
-    const int expiry = rows_.fieldIndex(u"expire_date");
-    std::map<QString, int> best;  // item -> row
-    for (int r = 0; r < rows_.rowCount(); ++r) {
-        if (rows_.valueAt(r, balance).toInt() <= 0 || rows_.isNullAt(r, expiry))
-            continue;
-        const auto [it, added] = best.emplace(rows_.valueAt(r, icode).toString(), r);
-        if (!added && rows_.valueAt(r, expiry).toDate() < rows_.valueAt(it->second, expiry).toDate())
-            it->second = r;
-    }
-    std::vector<int> rows;
-    for (const auto& [item, row] : best)
-        rows.push_back(row);
-    std::sort(rows.begin(), rows.end());
-    return rows;
+    return orvane::firstExpiringRows(rows_);
 }
 
 }  // namespace orvane

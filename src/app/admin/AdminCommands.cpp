@@ -4,6 +4,7 @@
 #include "DemoCommand.h"
 #include "DwCommands.h"
 #include "ExportCommand.h"
+#include "ExpiryCommand.h"
 #include "HospitalCommands.h"
 #include "PackageCommands.h"
 #include "ReportCommands.h"
@@ -42,6 +43,7 @@ const std::vector<AdminCommand>& adminCommands()
          "demo-data --hospital DB --unit DB [--portal DB] [--scale N] [--dw-port P] [--net-user PREFIX]",
          runDemoData},
         {"verify-ledger", "verify-ledger [--store ID] [--card main|sub|online] [--db NAME]", runVerifyLedger},
+        {"expiry", "expiry [--months N] [--store ID] [--db NAME]", runExpiry},
         {"tool-passcode", "tool-passcode   (new passcode from standard input; stores its hash)",
          runToolPasscode},
         {"sql", "sql STATEMENT [--param VALUE]... [--save FILE]", runSql},

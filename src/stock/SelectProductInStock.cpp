@@ -1,0 +1,42 @@
+#include "stock/SelectProductInStock.h"
+
+#include "stock/FirstExpiringLots.h"
+#include "stock/ItemDisplayName.h"
+#include "stock/LotKey.h"
+
+namespace orvane {
+
+RecordSet& SelectProductInStock::search(qint64 store, const QString& text, bool includeEmpty,
+                                        bool includeCancelled)
+{
+    const QString name = itemDisplayNameSql(QStringLiteral("s"));
+    QString sql =
+        QStringLiteral(
+            "select g.icode, %1 as name, g.lot_no, g.qty_in, g.qty_out, g.qty_balance, "
+            "g.ds_stockin_detail_id,"
+            " g.inv_datetime, lot.expire_date, lot.in_price, ifnull(b.balance,0) as balance,"
+            " p.in_price as last_price, \"N\" as first_expiry"
+            " from (select icode, %2 as lot_no, min(ds_stockin_detail_id) as ds_stockin_detail_id,"
+            "  min(inv_datetime) as inv_datetime, sum(qty_in) as qty_in, sum(qty_out) as qty_out,"
+            "  sum(ifnull(qty_in,0)-ifnull(qty_out,0)) as qty_balance"
+            "  from ds_stockcard where warehouse_id=? group by icode, %2) g"
+            " join s_drugitems s on s.icode=g.icode"
+            " left join ds_stockin_detail lot on lot.ds_stockin_detail_id=g.ds_stockin_detail_id"
+            " left join ds_stockcard b on b.ds_stockcard_id="
+            "  (select max(n.ds_stockcard_id) from ds_stockcard n where n.warehouse_id=? and n.icode=g.icode)"
+            " left join ds_stockin_detail p on p.ds_stockin_detail_id="
+            "  (select max(r.ds_stockin_detail_id) from ds_stockin_detail r where r.icode=g.icode)"
+            " where %1 like ?")
+            .arg(name, lotKeySql());
+    if (!includeCancelled)
+        sql += QStringLiteral(" and s.istatus=\"Y\"");
+    if (!includeEmpty)
+        sql += QStringLiteral(" and g.qty_balance>0");
+    sql += QStringLiteral(" order by name, g.qty_balance desc");
+    rows_ =
+        source_.getDataSet(sql, {store, store, QStringLiteral("%") + text.trimmed() + QStringLiteral("%")});
+    markFirstExpiring(rows_);
+    return rows_;
+}
+
+}  // namespace orvane
