@@ -16,7 +16,9 @@ public:
     void show(const QDate& from, const QDate& to);
     void showLines(qint64 receiptId);
     RecordSet& receipts() { return receipts_; }
+    const RecordSet& receipts() const { return receipts_; }
     RecordSet& lines() { return lines_; }
+    const RecordSet& lines() const { return lines_; }
 
 private:
     DataSource& source_;

@@ -21,7 +21,9 @@ public:
     void show(const QDate& from, const QDate& to, bool allWaiting);
     void showLines(qint64 issueId);
     RecordSet& issues() { return issues_; }
+    const RecordSet& issues() const { return issues_; }
     RecordSet& lines() { return lines_; }
+    const RecordSet& lines() const { return lines_; }
 
     // "เพิ่มรายการย่อย": only while no sub-stock has received the issue.
     bool canAddLines(qint64 issueId);

@@ -34,6 +34,7 @@ StockInEditForm::StockInEditForm(DataSource& source, const SessionState& session
       source_(source),
       ui_(ui),
       editor_(source, session, ui),
+      docNo_(new QLineEdit(this)),
       supplier_(new LookupCombo(this)),
       date_(new BuddhistDateEdit(this, BuddhistDateEdit::Mode::DateTime)),
       store_(new LookupCombo(this)),
@@ -48,7 +49,7 @@ StockInEditForm::StockInEditForm(DataSource& source, const SessionState& session
     grid_ = new RecordSetGrid(
         editor_.lines(),
         {GridColumn::field(QStringLiteral("ลำดับ"), QStringLiteral("ds_stockin_detail_id")),
-         GridColumn::field(QStringLiteral("รายการ"), QStringLiteral("item_name")).width(36),
+         GridColumn::field(QStringLiteral("รายการ"), QStringLiteral("item_name")).width(40),
          GridColumn::field(QStringLiteral("รับเข้า[หน่วยใหญ่]"), QStringLiteral("main_qty_in"))
              .format(count)
              .editable(),
@@ -70,16 +71,11 @@ StockInEditForm::StockInEditForm(DataSource& source, const SessionState& session
          GridColumn::field(QStringLiteral("Lot No."), QStringLiteral("lot_no")).editable()},
         this);
 
-    RecordSet& header = editor_.header();
-    auto* docNo = new QLineEdit(header.value(u"ds_doc_no").toString(), this);
     supplier_->setItems(editor_.suppliers(), QStringLiteral("supplier_id"), QStringLiteral("supplier_name"));
-    supplier_->setCurrentKey(header.value(u"ds_vender_id"));
-    date_->setDateTime(header.value(u"ds_stockin_date").toDateTime());
     store_->setItems(editor_.stores(), QStringLiteral("warehouse_id"), QStringLiteral("warehouse_name"));
-    store_->setCurrentKey(header.value(u"warehouse_id"));
     vat_->setRange(0, 100);
     vat_->setDecimals(2);
-    vat_->setValue(header.value(u"vat").toDouble());
+    showHeader();
     hosxpPrice_->setReadOnly(true);
     auto* newSupplierButton = new QPushButton(QStringLiteral("ผู้จำหน่ายใหม่…"), this);
     auto* returns = new QPushButton(QStringLiteral("รายการรอคืน"), this);
@@ -90,7 +86,7 @@ StockInEditForm::StockInEditForm(DataSource& source, const SessionState& session
     auto* headGroup = new QGroupBox(QStringLiteral("รายการรับเข้า"), this);
     auto* head = new QGridLayout(headGroup);
     head->addWidget(new QLabel(QStringLiteral("เลขที่ใบส่งของ"), this), 0, 0);
-    head->addWidget(docNo, 0, 1);
+    head->addWidget(docNo_, 0, 1);
     head->addWidget(new QLabel(QStringLiteral("รับของจาก"), this), 0, 2);
     head->addWidget(supplier_, 0, 3);
     head->addWidget(newSupplierButton, 0, 4);
@@ -134,9 +130,9 @@ StockInEditForm::StockInEditForm(DataSource& source, const SessionState& session
     buttons->addWidget(save);
     buttons->addWidget(close);
     layout->addLayout(buttons);
-    resize(1280, 720);
+    resize(1400, 720);
 
-    connect(docNo, &QLineEdit::textEdited, this,
+    connect(docNo_, &QLineEdit::textEdited, this,
             [this](const QString& text) { editor_.setHeader(u"ds_doc_no", text); });
     connect(supplier_, &LookupCombo::keyChanged, this,
             [this](const QVariant& key) { editor_.setHeader(u"ds_vender_id", key); });
@@ -188,6 +184,20 @@ StockInEditForm::StockInEditForm(DataSource& source, const SessionState& session
 StockInEditForm::~StockInEditForm()
 {
     disconnect(date_, nullptr, this, nullptr);
+}
+
+void StockInEditForm::showHeader()
+{
+    const RecordSet& header = editor_.header();
+    const QSignalBlocker blockSupplier(supplier_);
+    const QSignalBlocker blockStore(store_);
+    const QSignalBlocker blockVat(vat_);
+    const QSignalBlocker blockDate(date_);
+    docNo_->setText(header.value(u"ds_doc_no").toString());
+    supplier_->setCurrentKey(header.value(u"ds_vender_id"));
+    store_->setCurrentKey(header.value(u"warehouse_id"));
+    date_->setDateTime(header.value(u"ds_stockin_date").toDateTime());
+    vat_->setValue(header.value(u"vat").toDouble());
 }
 
 void StockInEditForm::showLines()

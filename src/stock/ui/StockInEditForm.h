@@ -26,7 +26,9 @@ public:
     ~StockInEditForm() override;
 
     StockInEditor& editor() { return editor_; }
-    // Shows the editor's lines after a change made outside the grid.
+    // Shows the editor's header and lines after a change made outside the
+    // widgets.
+    void showHeader();
     void showLines();
     void addLine();
     void pickItem(int row);
@@ -40,6 +42,7 @@ private:
     DataSource& source_;
     UiServices& ui_;
     StockInEditor editor_;
+    QLineEdit* docNo_;
     LookupCombo* supplier_;
     BuddhistDateEdit* date_;
     LookupCombo* store_;

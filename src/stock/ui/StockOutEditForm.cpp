@@ -55,10 +55,7 @@ StockOutEditForm::StockOutEditForm(DataSource& source, const SessionState& sessi
     store_->setItems(editor_.stores(), QStringLiteral("warehouse_id"), QStringLiteral("warehouse_name"));
     department_->setItems(editor_.departments(), QStringLiteral("department_id"),
                           QStringLiteral("department_name"));
-    store_->setCurrentKey(header.value(u"warehouse_id"));
-    department_->setCurrentKey(header.value(u"stock_department_id"));
-    storeId_->setText(QString::number(editor_.storeId()));
-    departmentId_->setText(QString::number(editor_.departmentId()));
+    showHeader();
     for (QLineEdit* e : {storeId_, departmentId_, item_, lot_, price_, lotId_})
         e->setReadOnly(true);
     storeId_->setMaximumWidth(70);
@@ -153,6 +150,17 @@ StockOutEditForm::StockOutEditForm(DataSource& source, const SessionState& sessi
 StockOutEditForm::~StockOutEditForm()
 {
     disconnect(date_, nullptr, this, nullptr);
+}
+
+void StockOutEditForm::showHeader()
+{
+    const RecordSet& header = editor_.header();
+    const QSignalBlocker blockStore(store_);
+    const QSignalBlocker blockDepartment(department_);
+    store_->setCurrentKey(header.value(u"warehouse_id"));
+    department_->setCurrentKey(header.value(u"stock_department_id"));
+    storeId_->setText(QString::number(editor_.storeId()));
+    departmentId_->setText(QString::number(editor_.departmentId()));
 }
 
 void StockOutEditForm::showEntry()

@@ -26,7 +26,8 @@ public:
     ~StockOutEditForm() override;
 
     StockOutEditor& editor() { return editor_; }
-    // Shows the editor's entry and lines in the widgets.
+    // Shows the editor's header and entry in the widgets.
+    void showHeader();
     void showEntry();
 
 private:

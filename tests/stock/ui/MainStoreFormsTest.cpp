@@ -41,6 +41,7 @@ TEST_F(MainStoreFormsTest, aReceiptIsEnteredSavedAndListed)
     editor.editor().setVat(7);
     fillLine(editor.editor(), {kPara, 1000, 100, "PA2603", QDate(2028, 2, 29), 450});
     fillLine(editor.editor(), {kAmox, 500, 0, "AM118", QDate(2027, 8, 31), 600});
+    editor.showHeader();
     editor.showLines();
     keepPicture(editor, QStringLiteral("StockInEditForm.png"));
     button(editor, QStringLiteral("บันทึกรายการ"))->click();
@@ -73,6 +74,7 @@ TEST_F(MainStoreFormsTest, anIssueIsPickedSavedListedAndItsLotsAdjustedAndWatche
     editor.editor().chooseDepartment(QStringLiteral("ห้องจ่ายยาผู้ป่วยนอก"));
     editor.editor().takeLot(picker.rows());
     editor.editor().entry().qty = 120;
+    editor.showHeader();
     editor.showEntry();
     button(editor, QStringLiteral("ตกลง"))->click();
     EXPECT_EQ(1, editor.findChild<RecordSetGrid*>()->model()->rowCount());
@@ -91,7 +93,7 @@ TEST_F(MainStoreFormsTest, anIssueIsPickedSavedListedAndItsLotsAdjustedAndWatche
     keepPicture(adjust, QStringLiteral("StockAdjustForm.png"));
     button(adjust, QStringLiteral("บันทึกการปรับ"))->click();
     EXPECT_EQ(QDialog::Accepted, adjust.result()) << ui.messages.join(u'|').toStdString();
-    EXPECT_EQ(670, lastBalances().first);
+    EXPECT_EQ(800 - 120 - 130, lastBalances().first);
     StockAdjustForm fromRibbon(source(), session, ui);
     EXPECT_FALSE(button(fromRibbon, QStringLiteral("บันทึกการปรับ"))->isEnabled());
 
