@@ -2,6 +2,7 @@
 
 #include "demodata/BulkInsert.h"
 #include "demodata/DemoCatalog.h"
+#include "demodata/DemoClearingOffice.h"
 #include "demodata/DemoSubStock.h"
 
 #include "core/util/ThaiCalendar.h"
@@ -483,6 +484,7 @@ void DemoData::fillHospital(DataSource& dw)
     }
     fillUnitSetup(dw, catalog::kUnits[0].departmentId);
     DemoSubStock(options_.today, months_).fill(dw);
+    fillHospitalRights(dw);
 }
 
 void DemoData::closeMonths(DataSource& dw, DataSource& his)
@@ -594,6 +596,8 @@ void DemoData::fillUnit(DataSource& his)
                   d.rxTime ? QVariant(d.at.date()) : QVariant(),
                   d.rxTime ? QVariant(d.at.time().addSecs(600)) : QVariant(), "somsri"});
     }
+    rows.flush();
+    fillClearingOffice(his, options_.today);
 }
 
 void DemoData::fillPortal(DataSource& portal)
