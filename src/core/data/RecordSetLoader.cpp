@@ -1,7 +1,6 @@
 #include "core/data/RecordSetLoader.h"
 
 #include "core/data/RecordSetImpl.h"
-#include "core/util/Tis620Codec.h"
 
 #include <charconv>
 
@@ -100,9 +99,7 @@ void RecordSet::Loader::setServerText(int field, const char* data, std::size_t s
             break;
         case FieldType::String:
         case FieldType::Text:
-            scratch_.resize(0);
-            tis620::decodeAppend(data, qsizetype(size), scratch_);
-            row_->setVariable(field, scratch_.constData(), std::size_t(scratch_.size()) * 2);
+            row_->setWindows874(field, data, size);
             break;
         case FieldType::Binary:
             row_->setVariable(field, data, size);
@@ -179,7 +176,7 @@ void RecordSet::Loader::setDecimal(int field, std::string_view digits)
 void RecordSet::Loader::setText(int field, QStringView text)
 {
     if (isTextType(typeOf(field)))
-        row_->setVariable(field, text.data(), std::size_t(text.size()) * 2);
+        row_->setText(field, text);
     else
         setConverted(field, QVariant(text.toString()));
 }

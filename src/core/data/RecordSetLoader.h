@@ -67,7 +67,6 @@ private:
 
     Impl& d_;
     std::unique_ptr<RowBuilder> row_;
-    QString scratch_;
 };
 
 }  // namespace orvane

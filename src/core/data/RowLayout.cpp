@@ -1,5 +1,7 @@
 #include "core/data/RowLayout.h"
 
+#include "core/util/Tis620Codec.h"
+
 #include <QDateTime>
 
 #include <bit>
@@ -43,6 +45,20 @@ bool variableType(FieldType type)
 {
     return type == FieldType::Decimal || type == FieldType::String || type == FieldType::Text ||
            type == FieldType::Binary;
+}
+
+constexpr std::uint32_t kWideText = 1u << 31;
+
+// Whether every character has a byte in Windows-874 (ASCII and Thai: the
+// text of this system; the rarer punctuation of 0x80-0xA0 goes wide).
+bool narrowText(QStringView text)
+{
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u >= 0x80 && !(u >= 0x0E01 && u <= 0x0E3A) && !(u >= 0x0E3F && u <= 0x0E5B))
+            return false;
+    }
+    return true;
 }
 
 template <typename T>
@@ -149,15 +165,17 @@ std::size_t RowLayout::rowSize(const char* row) const
 {
     if (lastVar_ < 0)
         return fixedSize_;
-    return fixedSize_ + load<std::uint32_t>(row + slot_[std::size_t(lastVar_)]);
+    return fixedSize_ + (load<std::uint32_t>(row + slot_[std::size_t(lastVar_)]) & ~kWideText);
 }
 
-const char* RowLayout::varData(const char* row, int field, std::size_t& size) const
+const char* RowLayout::varData(const char* row, int field, std::size_t& size, bool& wide) const
 {
     const int prev = prevVar_[std::size_t(field)];
-    const std::uint32_t begin = prev == kFirstVar ? 0 : load<std::uint32_t>(row + slot_[std::size_t(prev)]);
+    const std::uint32_t begin =
+        prev == kFirstVar ? 0 : load<std::uint32_t>(row + slot_[std::size_t(prev)]) & ~kWideText;
     const std::uint32_t end = load<std::uint32_t>(row + slot_[std::size_t(field)]);
-    size = end - begin;
+    wide = (end & kWideText) != 0;
+    size = (end & ~kWideText) - begin;
     return row + fixedSize_ + begin;
 }
 
@@ -170,6 +188,7 @@ CellValue RowLayout::cell(const char* row, int field) const
     const FieldType t = type(field);
     const char* p = row + slot_[std::size_t(field)];
     std::size_t size = 0;
+    bool wide = false;
     switch (t) {
         case FieldType::Int8:
         case FieldType::Int16:
@@ -199,19 +218,23 @@ CellValue RowLayout::cell(const char* row, int field) const
             c.dateTime = unpackDateTime(load<std::uint64_t>(p));
             break;
         case FieldType::Decimal: {
-            const char* data = varData(row, field, size);
+            const char* data = varData(row, field, size, wide);
             c.text = QString::fromLatin1(data, qsizetype(size));
             break;
         }
         case FieldType::String:
         case FieldType::Text: {
-            const char* data = varData(row, field, size);
-            c.text = QString(qsizetype(size / 2), Qt::Uninitialized);
-            std::memcpy(c.text.data(), data, size);
+            const char* data = varData(row, field, size, wide);
+            if (wide) {
+                c.text = QString(qsizetype(size / 2), Qt::Uninitialized);
+                std::memcpy(c.text.data(), data, size);
+            } else {
+                c.text = tis620::decode(data, qsizetype(size));
+            }
             break;
         }
         case FieldType::Binary: {
-            const char* data = varData(row, field, size);
+            const char* data = varData(row, field, size, wide);
             c.bytes = QByteArray(data, qsizetype(size));
             break;
         }
@@ -246,7 +269,10 @@ QVariant RowLayout::value(const char* row, int field) const
 }
 
 RowBuilder::RowBuilder(const RowLayout& layout)
-    : layout_(layout), fixed_(layout.fixedSize()), pieces_(std::size_t(layout.fieldCount()))
+    : layout_(layout),
+      fixed_(layout.fixedSize()),
+      pieces_(std::size_t(layout.fieldCount())),
+      wide_(std::size_t(layout.fieldCount()))
 {
     clear();
 }
@@ -260,12 +286,14 @@ void RowBuilder::clear()
         fixed_[std::size_t(f >> 3)] |= char(1 << (f & 7));
     var_.clear();
     std::fill(pieces_.begin(), pieces_.end(), std::pair<std::uint32_t, std::uint32_t>{0, 0});
+    std::fill(wide_.begin(), wide_.end(), false);
 }
 
 void RowBuilder::setNull(int field)
 {
     fixed_[std::size_t(field >> 3)] |= char(1 << (field & 7));
     pieces_[std::size_t(field)] = {0, 0};
+    wide_[std::size_t(field)] = false;
 }
 
 void RowBuilder::setSigned(int field, qint64 value)
@@ -338,6 +366,7 @@ char* RowBuilder::reserveVariable(int field, std::size_t size)
     const std::size_t at = var_.size();
     var_.resize(at + size);
     pieces_[std::size_t(field)] = {std::uint32_t(at), std::uint32_t(size)};
+    wide_[std::size_t(field)] = false;
     markSet(field);
     return var_.data() + at;
 }
@@ -347,6 +376,22 @@ void RowBuilder::setVariable(int field, const void* data, std::size_t size)
     char* p = reserveVariable(field, size);
     if (size > 0)
         std::memcpy(p, data, size);
+}
+
+void RowBuilder::setText(int field, QStringView text)
+{
+    if (narrowText(text)) {
+        const QByteArray bytes = tis620::encode(text);
+        setVariable(field, bytes.constData(), std::size_t(bytes.size()));
+        return;
+    }
+    setVariable(field, text.data(), std::size_t(text.size()) * 2);
+    wide_[std::size_t(field)] = true;
+}
+
+void RowBuilder::setWindows874(int field, const char* data, std::size_t size)
+{
+    setVariable(field, data, size);
 }
 
 void RowBuilder::setCell(int field, const CellValue& cell)
@@ -388,7 +433,7 @@ void RowBuilder::setCell(int field, const CellValue& cell)
         }
         case FieldType::String:
         case FieldType::Text:
-            setVariable(field, cell.text.constData(), std::size_t(cell.text.size()) * 2);
+            setText(field, cell.text);
             break;
         case FieldType::Binary:
             setVariable(field, cell.bytes.constData(), std::size_t(cell.bytes.size()));
@@ -419,7 +464,7 @@ void RowBuilder::writeTo(char* target) const
         if (size > 0)
             std::memcpy(var + end, var_.data() + at, size);
         end += size;
-        store(target + layout_.slot(f), end);
+        store(target + layout_.slot(f), wide_[std::size_t(f)] ? end | kWideText : end);
     }
 }
 

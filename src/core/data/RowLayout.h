@@ -21,9 +21,11 @@ namespace orvane {
 //       DateTime 8 (year 14 bits, month 4, day 5, hour 5, minute 6,
 //                   second 6, microsecond 20),
 //       String/Text/Decimal/Binary 4: end offset of the value in the
-//                   variable area
-//   [variable area: String/Text as UTF-16, Decimal as ASCII digits, Binary
-//    as its bytes, one after the other in field order]
+//                   variable area; bit 31 set marks a UTF-16 text
+//   [variable area: String/Text as Windows-874 bytes (one byte a character,
+//    Thai included: the database's own bytes) or, when a character has no
+//    byte there, as UTF-16; Decimal as ASCII digits, Binary as its bytes;
+//    one after the other in field order]
 //
 // A null variable-length value takes no bytes. Date parts are kept as they
 // are, so zero and partial-zero dates survive.
@@ -44,8 +46,8 @@ public:
     }
     QVariant value(const char* row, int field) const;
     CellValue cell(const char* row, int field) const;
-    // The bytes of a variable-length value.
-    const char* varData(const char* row, int field, std::size_t& size) const;
+    // The bytes of a variable-length value; `wide` tells UTF-16 text.
+    const char* varData(const char* row, int field, std::size_t& size, bool& wide) const;
 
     std::uint32_t slot(int field) const { return slot_[std::size_t(field)]; }
 
@@ -76,6 +78,10 @@ public:
     void setDateTime(int field, const DateTimeParts& parts);
     void setTime(int field, qint64 microseconds);
     void setVariable(int field, const void* data, std::size_t size);
+    // A String/Text value: narrow when every character has a Windows-874 byte.
+    void setText(int field, QStringView text);
+    // A String/Text value given as Windows-874 bytes (as the database sends it).
+    void setWindows874(int field, const char* data, std::size_t size);
     // Room for a variable value written in place (for decoders).
     char* reserveVariable(int field, std::size_t size);
 
@@ -89,6 +95,7 @@ private:
     std::vector<char> fixed_;
     std::vector<char> var_;
     std::vector<std::pair<std::uint32_t, std::uint32_t>> pieces_;  // per field: offset, size in var_
+    std::vector<bool> wide_;                                       // per field: UTF-16 text
 };
 
 }  // namespace orvane

@@ -222,6 +222,52 @@ TEST(RecordSetValues, everyTypeSurvivesThePackedRows)
     }
 }
 
+// Thai and ASCII text is kept as one byte a character; any other character
+// must come back unchanged, whichever way the text arrives.
+TEST(RecordSetValues, textOfEveryScriptComesBackAsItWasGiven)
+{
+    const QStringList texts = {QString(),
+                               QStringLiteral(""),
+                               QString::fromUtf8("พาราเซตามอล 500 มก."),
+                               QString::fromUtf8("café"),
+                               QString::fromUtf8("ยา 😀 เม็ด"),
+                               QString::fromUtf8("€ ‘quoted’ …"),
+                               QString::fromUtf8("\uFFFD"),
+                               QString::fromUtf8("ก\u0301")};
+    RecordSet rs({makeField("id", FieldType::Int32), makeField("name", FieldType::String, 200),
+                  makeField("note", FieldType::Text)});
+    {
+        RecordSet::Loader load(rs);
+        for (int i = 0; i < texts.size(); ++i) {
+            load.setInteger(0, i);
+            if (!texts[i].isNull())
+                load.setText(2, texts[i]);
+            load.endRow();
+        }
+    }
+    for (int i = 0; i < texts.size(); ++i) {
+        rs.moveTo(i);
+        rs.edit();
+        rs.setValue(1, texts[i].isNull() ? QVariant() : QVariant(texts[i]));
+        rs.post();
+    }
+    for (int i = 0; i < texts.size(); ++i) {
+        for (int f : {1, 2}) {
+            EXPECT_EQ(rs.valueAt(i, f).toString(), texts[i]) << i << " field " << f;
+            EXPECT_EQ(rs.isNullAt(i, f), texts[i].isNull()) << i << " field " << f;
+        }
+    }
+
+    // Bytes that Windows-874 leaves undefined read as the replacement character.
+    RecordSet server({makeField("name", FieldType::String, 20)});
+    {
+        RecordSet::Loader load(server);
+        load.setServerText(0, "a\xdb\xa1", 3);
+        load.endRow();
+    }
+    EXPECT_EQ(server.valueAt(0, 0).toString(), QString::fromUtf8("a\uFFFDก"));
+}
+
 TEST(RecordSetValues, asStringWritesDatesAndNumbersPlainly)
 {
     RecordSet rs = everyTypeSet();
