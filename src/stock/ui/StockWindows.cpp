@@ -4,6 +4,7 @@
 #include "core/ui/WindowRegistry.h"
 #include "stock/ExpireAlert.h"
 #include "stock/ui/ExpireAlertForm.h"
+#include "stock/ui/ProductListForm.h"
 #include "stock/ui/StockAdjustForm.h"
 #include "stock/ui/StockInListForm.h"
 #include "stock/ui/StockOutForm.h"
@@ -26,6 +27,9 @@ void registerStockWindows(WindowRegistry& registry)
     });
     registry.add(QStringLiteral("StockOutForm"), [](Workspace& ws, QWidget* parent) -> QWidget* {
         return new StockOutForm(linksOf(ws), parent);
+    });
+    registry.add(QStringLiteral("ProductListForm"), [](Workspace& ws, QWidget* parent) -> QWidget* {
+        return new ProductListForm(linksOf(ws), parent);
     });
     registry.add(QStringLiteral("StockAdjustForm"), [](Workspace& ws, QWidget* parent) -> QWidget* {
         return new StockAdjustForm(ws.local(), ws.session(), ws.ui(), 0, parent);

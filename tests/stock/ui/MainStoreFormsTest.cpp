@@ -4,6 +4,7 @@
 #include "core/ui/RecordSetGrid.h"
 #include "stock/ui/ExpireAlertForm.h"
 #include "stock/ui/LotNoEditForm.h"
+#include "stock/ui/ProductListForm.h"
 #include "stock/ui/ReturnForm.h"
 #include "stock/ui/SelectProductInStockForm.h"
 #include "stock/ui/StockAdjustForm.h"
@@ -11,6 +12,7 @@
 #include "stock/ui/StockInListForm.h"
 #include "stock/ui/StockOutEditForm.h"
 #include "stock/ui/StockOutForm.h"
+#include "stock/ui/UpdateCostHosxPForm.h"
 #include "stock/ui/supplieriEditForm.h"
 
 #include <QLineEdit>
@@ -103,6 +105,15 @@ TEST_F(MainStoreFormsTest, anIssueIsPickedSavedListedAndItsLotsAdjustedAndWatche
     button(alert, QStringLiteral("ดู"))->click();
     EXPECT_EQ(1, rowsOf(alert, QStringLiteral("lots")));
     keepPicture(alert, QStringLiteral("ExpireAlertForm.png"));
+
+    ProductListForm products(links());
+    ASSERT_EQ(1, rowsOf(products, QStringLiteral("items")));
+    products.findChild<RecordSetGrid*>(QStringLiteral("items"))->setCurrentRow(0);
+    EXPECT_EQ(4, rowsOf(products, QStringLiteral("card")));  // two receipts, the issue, the count
+    EXPECT_EQ(2, rowsOf(products, QStringLiteral("lots")));
+    keepPicture(products, QStringLiteral("ProductListForm.png"));
+    UpdateCostHosxPForm costs(source(), ui);
+    keepPicture(costs, QStringLiteral("UpdateCostHosxPForm.png"));
 }
 
 TEST_F(MainStoreFormsTest, theReturnListHandsItsLineToTheReceipt)
