@@ -3,6 +3,7 @@
 #include "demodata/BulkInsert.h"
 #include "demodata/DemoCatalog.h"
 #include "demodata/DemoClearingOffice.h"
+#include "demodata/DemoMainStore.h"
 #include "demodata/DemoSubStock.h"
 
 #include "core/util/ThaiCalendar.h"
@@ -485,6 +486,7 @@ void DemoData::fillHospital(DataSource& dw)
     fillUnitSetup(dw, catalog::kUnits[0].departmentId);
     DemoSubStock(options_.today, months_).fill(dw);
     fillHospitalRights(dw);
+    fillMainStore(dw, options_.today, options_.userPassword);
 }
 
 void DemoData::closeMonths(DataSource& dw, DataSource& his)
