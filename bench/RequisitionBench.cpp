@@ -12,7 +12,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <random>
 
 using namespace orvane;
@@ -107,19 +109,25 @@ bool dwBuilt()
     return std::filesystem::exists(test::DwServerProcess::program().toStdString());
 }
 
-void reorderFill(benchmark::State& state, DataSource& dw, DataSource& local)
+// Opens a requisition and fills it from the reorder points; the lines filled.
+int fillOnce(CountingSource& dw, DataSource& local)
 {
     SessionState session;
     session.currentLoginName = QStringLiteral("bench");
     test::ScriptedUi ui;
+    DwPrListEditor editor(dw, local, session, ui);
+    editor.open(kUnit, 0);
+    editor.chooseWarehouse(QStringLiteral("คลังยา รพ."));
+    return editor.fillFromReorderPoints();
+}
+
+void reorderFill(benchmark::State& state, DataSource& dw, DataSource& local)
+{
     CountingSource counted(dw);
     int lines = 0;
     for (auto _ : state) {
         counted.calls = 0;
-        DwPrListEditor editor(counted, local, session, ui);
-        editor.open(kUnit, 0);
-        editor.chooseWarehouse(QStringLiteral("คลังยา รพ."));
-        lines = editor.fillFromReorderPoints();
+        lines = fillOnce(counted, local);
     }
     state.counters["lines"] = lines;
     state.counters["dw_calls"] = counted.calls;
@@ -176,6 +184,31 @@ void reorderFillThroughDw(benchmark::State& state)
         return state.SkipWithError("orvane-dw is not built");
     reorderFill(state, server().source, unit().local.source());
 }
+// Local and through orvane-dw in turn within each iteration, so that both
+// see the same load of the machine: dw_over_local is their ratio.
+void reorderFillDwOverLocal(benchmark::State& state)
+{
+    if (!dwBuilt())
+        return state.SkipWithError("orvane-dw is not built");
+    CountingSource local(unit().dw.source());
+    CountingSource dw(server().source);
+    double localSeconds = 0;
+    double dwSeconds = 0;
+    auto timed = [](const std::function<void()>& work) {
+        const auto start = std::chrono::steady_clock::now();
+        work();
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
+    for (auto _ : state) {
+        localSeconds += timed([&] { fillOnce(local, unit().local.source()); });
+        dwSeconds += timed([&] { fillOnce(dw, unit().local.source()); });
+    }
+    const double n = double(state.iterations());
+    state.counters["local_ms"] = 1000 * localSeconds / n;
+    state.counters["dw_ms"] = 1000 * dwSeconds / n;
+    state.counters["dw_over_local"] = dwSeconds / localSeconds;
+    state.counters["dw_calls"] = dw.calls / n;
+}
 void saveRequisitionThroughDw(benchmark::State& state)
 {
     if (!dwBuilt())
@@ -188,4 +221,5 @@ void saveRequisitionThroughDw(benchmark::State& state)
 BENCHMARK(reorderFillLocal)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(saveRequisitionLocal)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(reorderFillThroughDw)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(reorderFillDwOverLocal)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 BENCHMARK(saveRequisitionThroughDw)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();

@@ -179,23 +179,29 @@ int DwPrListEditor::fillFromReorderPoints()
     }
     BusyGuard busy(ui_);
     // One statement: each item's balance of its own latest summary, kept
-    // when below the unit's minimum.
+    // when below the unit's minimum. The unit's summaries are ranked newest
+    // first once; an item's latest is the best rank among its lines, so only
+    // that summary's lines are summed.
+    const QString rankedSummaries = QStringLiteral(
+        "(select substock_summary_code,row_number() over (order by peroid_year desc,peroid_month desc) as rn"
+        " from ds_substock_summary where department_id=?)");
     const RecordSet rows = dw_.getDataSet(
-        QStringLiteral(
-            "select s.icode,s.item_min,s.item_max,%1 as name,b.balance from ("
-            " select d.icode,%2 as balance,min(d.name) as line_name,"
-            " row_number() over (partition by d.icode order by h.peroid_year desc,h.peroid_month desc) as rn"
-            " from ds_substock_summary_detail d"
-            " join ds_substock_summary h on h.substock_summary_code=d.substock_summary_code"
-            " and h.department_id=d.department_id"
-            " where d.department_id=? and d.icode in"
-            " (select icode from ds_mainproduct where warehouse_id=? and pcu=\"Y\")"
-            " group by d.icode,h.substock_summary_code,h.peroid_year,h.peroid_month) b"
-            " join ds_subproduct s on s.icode=b.icode and s.department_id=?"
-            " where b.rn=1 and b.balance<s.item_min"
-            " order by b.line_name,s.icode")
-            .arg(itemDisplayNameSql(QStringLiteral("s")), summaryBalanceSql()),
-        {departmentId_, warehouseId_, departmentId_});
+        QStringLiteral("select s.icode,s.item_min,s.item_max,%1 as name,b.balance from ("
+                       " select d.icode,%2 as balance,min(d.name) as line_name from ("
+                       " select d.icode,min(h.rn) as rn from ds_substock_summary_detail d"
+                       " join %3 h on h.substock_summary_code=d.substock_summary_code"
+                       " where d.department_id=? and d.icode in"
+                       " (select icode from ds_mainproduct where warehouse_id=? and pcu=\"Y\")"
+                       " group by d.icode) latest"
+                       " join %3 h on h.rn=latest.rn"
+                       " join ds_substock_summary_detail d on d.substock_summary_code=h.substock_summary_code"
+                       " and d.department_id=? and d.icode=latest.icode"
+                       " group by d.icode) b"
+                       " join ds_subproduct s on s.icode=b.icode and s.department_id=?"
+                       " where b.balance<s.item_min"
+                       " order by b.line_name,s.icode")
+            .arg(itemDisplayNameSql(QStringLiteral("s")), summaryBalanceSql(), rankedSummaries),
+        {departmentId_, departmentId_, warehouseId_, departmentId_, departmentId_, departmentId_});
     const QHash<QString, LocalItem> local = localItems();
     lines_.post();
     const qint64 next = dw_.peekSerialNumber(kLineCounter);
