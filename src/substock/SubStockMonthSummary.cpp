@@ -133,25 +133,31 @@ void SubStockMonthSummary::receive()
 void SubStockMonthSummary::dispense()
 {
     const MonthWindow w = window();
-    const QHash<QString, int> monthTotals = hisdispensing::totals(source_, w);
     const RecordSet firsts = source_.getDataSet(receiptsSql(QStringLiteral("distinct d.icode"), {}),
                                                 {kDepartmentId, w.begin, w.end});
     QSet<QString> received;
     for (int r = 0; r < firsts.rowCount(); ++r)
         received.insert(firsts.valueAt(r, 0).toString());
-    // Each item's dispensing from its first receipt of the month on.
+    // One pass over the month's dispensing: each item's total, and its part
+    // from the item's first receipt of the month on.
     SqlParams params{kDepartmentId, w.begin, w.end};
     const QString period = hisdispensing::inPeriodSql(w.begin, w.end, params);
-    const QHash<QString, int> fromFirst = intsByItem(source_.getDataSet(
-        QStringLiteral("select o.icode, sum(o.qty) from opitemrece o join (%1) f on f.icode=o.icode "
-                       "where %2 and %3>=f.first_in group by o.icode")
+    const RecordSet totals = source_.getDataSet(
+        QStringLiteral(
+            "select o.icode, sum(o.qty), sum(if(%3>=f.first_in, o.qty, 0)) from opitemrece o "
+            "left join (%1) f on f.icode=o.icode where o.icode is not null and %2 group by o.icode")
             .arg(receiptsSql(QStringLiteral("d.icode, min(s.ds_substockin_date) as first_in"),
                              QStringLiteral("group by d.icode")),
                  period, hisdispensing::momentSql()),
-        params));
-    for (SubStockSummaryLine& line : lines_)
-        settle(line, monthTotals.value(line.icode), received.contains(line.icode),
-               fromFirst.value(line.icode));
+        params);
+    QHash<QString, std::pair<int, int>> dispensed;
+    for (int r = 0; r < totals.rowCount(); ++r)
+        dispensed.insert(totals.valueAt(r, 0).toString(),
+                         {totals.valueAt(r, 1).toInt(), totals.valueAt(r, 2).toInt()});
+    for (SubStockSummaryLine& line : lines_) {
+        const auto [monthTotal, fromFirst] = dispensed.value(line.icode);
+        settle(line, monthTotal, received.contains(line.icode), fromFirst);
+    }
 }
 
 void SubStockMonthSummary::recalculate()
