@@ -86,6 +86,36 @@ void rows100kLocal(benchmark::State& state)
 }
 BENCHMARK(rows100kLocal)->Iterations(5)->Unit(benchmark::kMillisecond);
 
+// Both in turn within each iteration, so that both see the same load of the
+// machine: dw_over_local is their ratio.
+void rows100kDwOverLocal(benchmark::State& state)
+{
+    DwSource dw(fixture().server->endpoint());
+    dw.connect();
+    const auto& server = fixture().db.server();
+    MysqlSession session;
+    session.open(MysqlParams{QString::fromStdString(server.host), server.port,
+                             QString::fromStdString(server.user), QString::fromStdString(server.password),
+                             QString::fromStdString(fixture().db.name())});
+    LocalSource local(session);
+    auto seconds = [](DataSource& source) {
+        const auto start = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(source.getDataSet(kBigQuery).rowCount());
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
+    double localSeconds = 0;
+    double dwSeconds = 0;
+    for (auto _ : state) {
+        localSeconds += seconds(local);
+        dwSeconds += seconds(dw);
+    }
+    const double n = double(state.iterations());
+    state.counters["local_ms"] = 1000 * localSeconds / n;
+    state.counters["dw_ms"] = 1000 * dwSeconds / n;
+    state.counters["dw_over_local"] = dwSeconds / localSeconds;
+}
+BENCHMARK(rows100kDwOverLocal)->Iterations(5)->Unit(benchmark::kMillisecond);
+
 void requestsWith32Clients(benchmark::State& state)
 {
     constexpr int kClients = 32;
