@@ -169,10 +169,12 @@ TEST_F(SubStockMonthSummaryTest, orvaneAdminSavesTheMonthAndRefusesALockedOne)
     auto lines = byItem(saved.summary().lines());
     EXPECT_EQ(120, lines.at("A").balance);
     EXPECT_EQ(32, lines.at("B").balance);
-    EXPECT_EQ(QStringLiteral("orvane-admin"), db.source().sqlString("select staff from ds_substock_summary "
-                                                                   "where substock_summary_code=\"25670331\""));
+    EXPECT_EQ(QStringLiteral("orvane-admin"),
+              db.source().sqlString("select staff from ds_substock_summary "
+                                    "where substock_summary_code=\"25670331\""));
 
-    ASSERT_TRUE(monthsummary::setLock(db.source(), QStringLiteral("25670331"), 1, true, QStringLiteral("admin")));
+    ASSERT_TRUE(
+        monthsummary::setLock(db.source(), QStringLiteral("25670331"), 1, true, QStringLiteral("admin")));
     db.source().getDataSet("update ds_substock_summary_detail set balance=0");
     const auto refused = admin.run({"summary", "local", "--month", "2567-03"});
     EXPECT_NE(0, refused.exitCode);
