@@ -5,6 +5,7 @@
 #include "core/ui/CoreWindows.h"
 #include "core/ui/WindowRegistry.h"
 #include "exports/ui/ExportWindows.h"
+#include "maintenance/ui/MaintenanceWindows.h"
 #include "online/ui/OnlineStockWindows.h"
 #include "online/ui/RequisitionWindows.h"
 #include "online/ui/SummaryWindows.h"
@@ -24,6 +25,7 @@ void assembleClient(Workspace& workspace, WindowRegistry& windows)
     registerExportWindows(windows);
     registerSubStockWindows(windows);
     registerStockWindows(windows);
+    registerMaintenanceWindows(windows);
     workspace.setOnline(std::make_unique<OnlineSessionLink>());
 }
 
