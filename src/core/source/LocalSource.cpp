@@ -91,15 +91,26 @@ void LocalSource::rollback()
 
 bool LocalSource::acquireLocks(const QStringList& names, std::chrono::seconds timeout)
 {
+    // Many locks in few statements: a save of 200 items must not cost 200
+    // round trips. Each statement takes its locks strictly in order and
+    // stops at the first one not granted (nested CASE), answering how many
+    // it took.
+    constexpr qsizetype kPerStatement = 50;
     QStringList held;
-    for (const QString& name : names) {
-        const QVariant granted =
-            sqlData(QStringLiteral("select get_lock(?,?)"), {name, qint64(timeout.count())});
-        if (granted.toLongLong() != 1) {
+    for (qsizetype from = 0; from < names.size(); from += kPerStatement) {
+        const QStringList chunk = names.mid(from, kPerStatement);
+        QString sql = QStringLiteral("0");
+        SqlParams params;
+        for (qsizetype i = chunk.size() - 1; i >= 0; --i)
+            sql = QStringLiteral("case when get_lock(?,?)=1 then 1+%1 else 0 end").arg(sql);
+        for (const QString& name : chunk)
+            params << name << qint64(timeout.count());
+        const qsizetype granted = sqlData(QStringLiteral("select ") + sql, params).toLongLong();
+        held << chunk.mid(0, granted);
+        if (granted != chunk.size()) {
             releaseLocks(held);
             return false;
         }
-        held << name;
     }
     // An older server released the first lock when it granted the second.
     if (held.size() > 1 &&
@@ -116,8 +127,17 @@ bool LocalSource::acquireLocks(const QStringList& names, std::chrono::seconds ti
 
 void LocalSource::releaseLocks(const QStringList& names)
 {
-    for (const QString& name : names)
-        session_.execute(QStringLiteral("do release_lock(?)"), {name});
+    constexpr qsizetype kPerStatement = 100;
+    for (qsizetype from = 0; from < names.size(); from += kPerStatement) {
+        const QStringList chunk = names.mid(from, kPerStatement);
+        QStringList calls;
+        SqlParams params;
+        for (const QString& name : chunk) {
+            calls << QStringLiteral("release_lock(?)");
+            params << name;
+        }
+        session_.execute(QStringLiteral("do ") + calls.join(u','), params);
+    }
 }
 
 }  // namespace orvane
