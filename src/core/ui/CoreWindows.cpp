@@ -6,6 +6,7 @@
 #include "core/db/CheckConnection.h"
 #include "core/ui/HOSoSConnectionSettingForm.h"
 #include "core/ui/PasswordFixForm.h"
+#include "core/ui/SQLQueryForm.h"
 #include "core/ui/ScriptCenterForm.h"
 #include "core/ui/WindowRegistry.h"
 
@@ -35,6 +36,9 @@ void registerCoreWindows(WindowRegistry& registry)
         // window still runs scripts on the local database.
         DataSource* library = ws.dataCentre();
         return new ScriptCenterForm(ws.local(), library, ws.ui(), parent);
+    });
+    registry.add(QStringLiteral("SQLQueryForm"), [](Workspace& ws, QWidget* parent) -> QWidget* {
+        return new SQLQueryForm(ws.local(), ws.ui(), parent);
     });
 }
 

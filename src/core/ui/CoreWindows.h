@@ -5,7 +5,8 @@ namespace orvane {
 class WindowRegistry;
 
 // Registers the core's own windows that commands and the login window open
-// by class name: PasswordFixForm, HOSoSConnectionSettingForm.
+// by class name: PasswordFixForm, HOSoSConnectionSettingForm,
+// ScriptCenterForm, SQLQueryForm.
 void registerCoreWindows(WindowRegistry& registry);
 
 }  // namespace orvane

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QStandardPaths>
 #include <QTextCursor>
 #include <QVBoxLayout>
 
@@ -61,9 +62,24 @@ QString DebugWindowForm::saveToFile(const QString& folder) const
     return path;
 }
 
+QString DebugWindowForm::saveToFirstWritable(const QStringList& folders) const
+{
+    for (qsizetype i = 0; i + 1 < folders.size(); ++i) {
+        try {
+            return saveToFile(folders[i]);
+        } catch (const std::runtime_error&) {
+        }
+    }
+    if (folders.isEmpty())
+        throw std::runtime_error("no folder to save the trace in");
+    return saveToFile(folders.last());
+}
+
 void DebugWindowForm::saveToProgramFolder()
 {
-    const QString path = saveToFile(QCoreApplication::applicationDirPath());
+    const QString path =
+        saveToFirstWritable({QCoreApplication::applicationDirPath(),
+                             QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)});
     ui_.message(QStringLiteral("save to :") + path + QStringLiteral(" Done.."));
 }
 

@@ -13,7 +13,9 @@ class UiServices;
 // "DebugWindowForm": the statement trace lines of the local session and the
 // data-centre client while it is open, newest first. The owner attaches it
 // as the sessions' trace sink while it lives. Its pop-up menu saves the
-// lines to dq_sql_trace.txt in the program's folder.
+// lines to dq_sql_trace.txt in the program's folder, or in the user's
+// documents folder when the program's folder cannot be written (an
+// installation under Program Files), and says where.
 class DebugWindowForm : public QWidget, public TraceSink {
     Q_OBJECT
 public:
@@ -24,6 +26,9 @@ public:
     // Writes every line (newest first) to the file; returns its path.
     // Throws std::runtime_error naming the file when it cannot be written.
     QString saveToFile(const QString& folder) const;
+    // saveToFile in the first folder that takes the file; throws the last
+    // folder's error when none does.
+    QString saveToFirstWritable(const QStringList& folders) const;
 
 private:
     void saveToProgramFolder();

@@ -13,6 +13,7 @@ struct GridColumn {
         RowNumber,  // 1, 2, 3 ... (no field)
         IconWhenY,  // a tick icon when the field holds "Y"
         Check,      // a check box: checked when the field holds checkedValue
+        Picture,    // the picture (JPEG, PNG...) a binary field holds, as the cell's icon
     };
 
     Kind kind = Kind::Field;
@@ -22,6 +23,7 @@ struct GridColumn {
     QString checkedValue = QStringLiteral("Y");
     QString uncheckedValue = QStringLiteral("N");
     bool isEditable = false;
+    bool hasTypedEditor = false;  // the editor follows the field type (below)
     bool hasFooterSum = false;
     bool isHidden = false;
     int widthChars = 0;  // 0: fitted to the contents
@@ -54,6 +56,13 @@ struct GridColumn {
         return c;
     }
 
+    static GridColumn picture(QString caption, QString fieldName)
+    {
+        GridColumn c = field(std::move(caption), std::move(fieldName));
+        c.kind = Kind::Picture;
+        return c;
+    }
+
     GridColumn& format(QString pattern)
     {
         displayFormat = std::move(pattern);
@@ -62,6 +71,14 @@ struct GridColumn {
     GridColumn& editable(bool on = true)
     {
         isEditable = on;
+        return *this;
+    }
+    // Editors by field type: a spin box for integers, a number box for
+    // floating-point fields, a time box for times, a memo for long
+    // text (dates always get their date box); a plain text box otherwise.
+    GridColumn& typedEditor()
+    {
+        hasTypedEditor = true;
         return *this;
     }
     GridColumn& sum()

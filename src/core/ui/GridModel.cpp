@@ -5,6 +5,8 @@
 #include "core/ui/GridNumberFormat.h"
 
 #include <QApplication>
+#include <QImage>
+#include <QPixmap>
 #include <QStyle>
 
 namespace orvane {
@@ -108,6 +110,11 @@ QVariant GridModel::data(const QModelIndex& index, int role) const
                 return {};
             return holdsChecked(records_.valueAt(index.row(), field), c) ? Qt::Checked : Qt::Unchecked;
         case Qt::DecorationRole:
+            if (c.kind == GridColumn::Kind::Picture && field >= 0) {
+                QImage picture;
+                picture.loadFromData(records_.valueAt(index.row(), field).toByteArray());
+                return picture.isNull() ? QVariant() : QVariant(QPixmap::fromImage(picture));
+            }
             if (c.kind == GridColumn::Kind::IconWhenY && field >= 0 &&
                 records_.valueAt(index.row(), field).toString() == QLatin1String("Y"))
                 return QApplication::style()->standardIcon(QStyle::SP_DialogApplyButton);

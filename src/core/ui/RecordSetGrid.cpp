@@ -100,7 +100,9 @@ void RecordSetGrid::fitColumns()
             continue;
         }
         view_->resizeColumnToContents(column);
-        view_->setColumnWidth(column, std::clamp(view_->columnWidth(column), captionWidth, maxWidth));
+        // The measured width leaves Thai text (vowels above and below, tone
+        // marks) touching the cell's border: a little room on top of it.
+        view_->setColumnWidth(column, std::clamp(view_->columnWidth(column) + 8, captionWidth, maxWidth));
     }
 }
 

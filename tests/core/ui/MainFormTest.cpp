@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -202,4 +203,11 @@ TEST_F(MainFormTest, theTraceWindowShowsNewestLinesFirstAndSavesThem)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), "MySQL:20240131 08:05:10.001:select 2\nMySQL:20240131 08:05:09.042:select 1\n");
     EXPECT_TRUE(path.endsWith("dq_sql_trace.txt"));
+
+    // A program folder that cannot be written: the file goes to the next folder.
+    QTemporaryDir documents;
+    const QString fallback = trace->saveToFirstWritable({dir_.filePath("missing/folder"), documents.path()});
+    EXPECT_EQ(QDir(documents.path()).filePath("dq_sql_trace.txt"), fallback);
+    EXPECT_TRUE(QFile::exists(fallback));
+    EXPECT_THROW(trace->saveToFirstWritable({dir_.filePath("missing/folder")}), std::runtime_error);
 }
