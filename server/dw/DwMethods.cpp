@@ -47,6 +47,14 @@ void admitStatement(MethodCall& call, const QString& sql)
         requireServedDatabase(call, *database);
 }
 
+// After a statement ran: a "use" moves the session, and its counters, to
+// the database it chose.
+void followDatabase(MethodCall& call, const QString& sql)
+{
+    if (const auto database = usedDatabase(sql))
+        call.session.setDatabase(*database);
+}
+
 QString changeSummary(const ChangeLog& log)
 {
     int inserted = 0, modified = 0, deleted = 0;
@@ -78,6 +86,7 @@ RecordSet limitedDataSet(MethodCall& call, const QString& sql, const SqlParams& 
 {
     admitStatement(call, sql);
     RecordSet rows = call.session.source().getDataSet(sql, params);
+    followDatabase(call, sql);
     if (rows.rowCount() > call.config.maxRows)
         throw MethodError(kind::kLimit, 422,
                           QStringLiteral("The result has more than %1 rows, the limit of this data-centre "
@@ -130,7 +139,9 @@ MethodReply getSQLIntegerData(MethodCall& call)
 {
     const QString sql = textArg(call, "sql");
     admitStatement(call, sql);
-    return {call.session.source().sqlInteger(sql, paramsArg(call)), {}};
+    const qint64 value = call.session.source().sqlInteger(sql, paramsArg(call));
+    followDatabase(call, sql);
+    return {value, {}};
 }
 
 MethodReply sqlExec(MethodCall& call)
@@ -172,6 +183,7 @@ MethodReply setDBName(MethodCall& call)
     call.audit.write(call.session.account(), call.session.address(), qtext(call.method), name);
     requireServedDatabase(call, name);
     call.session.source().getDataSet(QStringLiteral("use ") + quotedName(name));
+    call.session.setDatabase(name);
     return {1, {}};
 }
 
@@ -184,7 +196,7 @@ MethodReply serialNumber(MethodCall& call)
 {
     const QString name = textArg(call, "sn");
     call.audit.write(call.session.account(), call.session.address(), qtext(call.method), name);
-    return {call.session.source().serialNumber(name), {}};
+    return {call.session.serialNumbers(name, 1).front(), {}};
 }
 
 MethodReply serialNumbers(MethodCall& call)
@@ -195,7 +207,7 @@ MethodReply serialNumbers(MethodCall& call)
         throw std::invalid_argument("count must be between 1 and 100000");
     call.audit.write(call.session.account(), call.session.address(), qtext(call.method),
                      name + QStringLiteral(" x%1").arg(count));
-    return {call.session.source().serialNumbers(name, count), {}};
+    return {call.session.serialNumbers(name, count), {}};
 }
 
 MethodReply hosVariable(MethodCall& call)

@@ -8,6 +8,7 @@ DwSession::DwSession(std::string token, QString account, std::string credential,
       account_(std::move(account)),
       credential_(std::move(credential)),
       address_(std::move(address)),
+      database_(database),
       source_(connection_)
 {
     connection_.open(database);
@@ -19,6 +20,11 @@ DwSession::DwSession(std::string token, QString account, std::string credential,
         } catch (const DatabaseError&) {
         }
     }
+}
+
+std::vector<qint64> DwSession::serialNumbers(const QString& name, int count)
+{
+    return counter_.draw(database_, name, count);
 }
 
 }  // namespace orvane::dw

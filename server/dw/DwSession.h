@@ -2,6 +2,7 @@
 
 #include "core/db/MysqlSession.h"
 #include "core/source/LocalSource.h"
+#include "core/source/SerialCounter.h"
 
 #include <QString>
 
@@ -32,6 +33,14 @@ public:
     const QString& address() const { return address_; }
     LocalSource& source() { return source_; }
 
+    // The database the session's statements address: the configured one
+    // until "use" or DW_SetDBName chooses another. Call after the choice ran.
+    const QString& database() const { return database_.database; }
+    void setDatabase(const QString& name) { database_.database = name; }
+    // Keys of a counter of the session's database, drawn on a connection of
+    // their own (outside the session's transaction); throws DatabaseError.
+    std::vector<qint64> serialNumbers(const QString& name, int count);
+
     std::mutex busy;
 
 private:
@@ -39,8 +48,10 @@ private:
     QString account_;
     std::string credential_;
     QString address_;
+    MysqlParams database_;
     MysqlSession connection_;
     LocalSource source_;
+    SerialCounter counter_;
 };
 
 }  // namespace orvane::dw

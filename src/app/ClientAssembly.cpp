@@ -9,6 +9,7 @@
 #include "online/ui/OnlineStockWindows.h"
 #include "online/ui/RequisitionWindows.h"
 #include "online/ui/SummaryWindows.h"
+#include "online/ui/UnitToolWindows.h"
 #include "reports/ui/ReportWindows.h"
 #include "substock/ui/SubStockWindows.h"
 #include "stock/ui/StockWindows.h"
@@ -21,6 +22,7 @@ void assembleClient(Workspace& workspace, WindowRegistry& windows)
     registerRequisitionWindows(windows);
     registerOnlineStockWindows(windows);
     registerSummaryWindows(windows);
+    registerUnitToolWindows(windows);
     registerReportWindows(windows);
     registerExportWindows(windows);
     registerSubStockWindows(windows);

@@ -37,11 +37,25 @@ DataSource* OnlineSessionLink::source()
     return online_ ? online_->source() : nullptr;
 }
 
+std::shared_ptr<DataSource> OnlineSessionLink::openSession()
+{
+    if (!source())
+        return nullptr;
+    auto session = std::make_shared<DwSource>(online_->source()->endpoint());
+    session->setTraceSink(trace_);
+    std::erase_if(ownSessions_, [](const std::weak_ptr<DwSource>& s) { return s.expired(); });
+    ownSessions_.push_back(session);
+    return session;
+}
+
 void OnlineSessionLink::setTraceSink(TraceSink* sink)
 {
     trace_ = sink;
     if (online_ && online_->source())
         online_->source()->setTraceSink(sink);
+    for (const std::weak_ptr<DwSource>& own : ownSessions_)
+        if (const auto session = own.lock())
+            session->setTraceSink(sink);
 }
 
 QString OnlineSessionLink::connectionText() const

@@ -4,6 +4,7 @@
 #include "online/OnlineSession.h"
 
 #include <memory>
+#include <vector>
 
 namespace orvane {
 
@@ -15,6 +16,7 @@ public:
     void setUp(Workspace& workspace) override;
     void reconnect(Workspace& workspace) override;
     DataSource* source() override;
+    std::shared_ptr<DataSource> openSession() override;
     void setTraceSink(TraceSink* sink) override;
     QString connectionText() const override;
     QString hostText() const override;
@@ -24,6 +26,7 @@ private:
     void make(Workspace& workspace);
 
     std::unique_ptr<OnlineSession> online_;
+    std::vector<std::weak_ptr<DwSource>> ownSessions_;
     TraceSink* trace_ = nullptr;
 };
 

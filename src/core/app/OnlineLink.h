@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <memory>
+
 namespace orvane {
 
 class DataSource;
@@ -26,6 +28,11 @@ public:
     // Windows do not keep it: a reconnect or a new sign-in replaces it
     // (they hold the workspace's DataCentreSource instead).
     virtual DataSource* source() = 0;
+    // A data-centre session of the caller's own on the current sign-in's
+    // server, for a tool whose "use" must not move the windows' session to
+    // another database; nullptr while no sign-in has set one up. Its trace
+    // lines follow setTraceSink while it lives.
+    virtual std::shared_ptr<DataSource> openSession() = 0;
     // Trace lines of the data-centre client ("[DW]:" lines); nullptr stops them.
     virtual void setTraceSink(TraceSink* sink) = 0;
     // The status-bar texts: connection state (DwLabelStatus), user@host:port
