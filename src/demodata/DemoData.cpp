@@ -3,6 +3,7 @@
 #include "demodata/BulkInsert.h"
 #include "demodata/DemoCatalog.h"
 #include "demodata/DemoClearingOffice.h"
+#include "demodata/DemoDrugList.h"
 #include "demodata/DemoMainStore.h"
 #include "demodata/DemoSubStock.h"
 
@@ -487,6 +488,7 @@ void DemoData::fillHospital(DataSource& dw)
     DemoSubStock(options_.today, months_).fill(dw);
     fillHospitalRights(dw);
     fillMainStore(dw, options_.today, options_.userPassword);
+    fillHospitalDrugList(dw, catalog::kUnits[0].departmentId);
 }
 
 void DemoData::closeMonths(DataSource& dw, DataSource& his)
@@ -561,6 +563,7 @@ void DemoData::fillUnit(DataSource& his)
                 supplies.add({item.icode, item.name, item.strength, item.units, "Y", item.cost});
         }
     }
+    fillUnitOwnItems(his);
     {
         // The unit's own copy of its item set-up on the data centre: the
         // requisition picker takes the unit and the minimum from here.
