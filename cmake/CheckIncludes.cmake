@@ -37,8 +37,9 @@ list(APPEND allowed_substock/ui reports reports/ui)
 list(APPEND allowed_stock/ui reports reports/ui)
 set(allowed_app               ${core_domain} core/ui ${domains} stock/ui substock/ui online/ui reports/ui
                               maintenance/ui exports/ui admin demodata)
-set(allowed_server/dw         core core/util core/db core/data core/wire core/source)
-set(allowed_server/portal     core core/util core/db)
+set(allowed_server/http       core)
+set(allowed_server/dw         core core/util core/db core/data core/wire core/source server/http)
+set(allowed_server/portal     core core/util core/db server/http)
 
 # The module of a path below src/ (or server/...).
 function(module_of path out)

@@ -2,6 +2,9 @@
 
 #include <QDateTime>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <stdexcept>
 
 namespace orvane::dw {
@@ -16,9 +19,15 @@ AuditLog::AuditLog(const QString& path)
         file_ = stderr;
         return;
     }
-    file_ = std::fopen(path.toLocal8Bit().constData(), "a");
-    if (!file_)
+    // Who changed what is for the server's administrators: the file is
+    // created readable by the server's account only.
+    const int fd = ::open(path.toLocal8Bit().constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+    file_ = fd < 0 ? nullptr : fdopen(fd, "a");
+    if (!file_) {
+        if (fd >= 0)
+            ::close(fd);
         throw std::runtime_error("cannot open the audit log " + path.toStdString());
+    }
     owned_ = true;
 }
 

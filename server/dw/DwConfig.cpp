@@ -67,16 +67,27 @@ DwConfig DwConfig::load(const QString& path)
             std::chrono::seconds(number<long>(limits, "statement_seconds", config.statementTimeout.count()));
         config.sessionIdle =
             std::chrono::seconds(number<long>(limits, "session_idle_seconds", config.sessionIdle.count()));
+        config.headerTimeout =
+            std::chrono::seconds(number<long>(limits, "header_seconds", config.headerTimeout.count()));
+        config.requestTimeout =
+            std::chrono::seconds(number<long>(limits, "request_seconds", config.requestTimeout.count()));
+        config.connectionIdle = std::chrono::seconds(
+            number<long>(limits, "connection_idle_seconds", config.connectionIdle.count()));
+        config.connectionsPerAddress =
+            number<int>(limits, "connections_per_address", config.connectionsPerAddress);
     } catch (const json::exception& e) {
         throw std::runtime_error("configuration file " + path.toStdString() + ": " + e.what());
     }
     if (config.tlsCertificate.isEmpty() != config.tlsKey.isEmpty())
         throw std::runtime_error("configuration file " + path.toStdString() +
                                  ": tls needs both certificate and key");
-    if (config.maxSessions < 1 || config.maxRows < 1 || config.port < 0 || config.port > 65535)
+    if (config.maxSessions < 1 || config.maxRows < 1 || config.port < 0 || config.port > 65535 ||
+        config.headerTimeout.count() < 1 || config.requestTimeout.count() < 1 ||
+        config.connectionIdle.count() < 1 || config.connectionsPerAddress < 1)
         throw std::runtime_error(
             "configuration file " + path.toStdString() +
-            ": the port must be 0-65535 (0: any free port), limits.sessions and limits.rows positive");
+            ": the port must be 0-65535 (0: any free port), limits.sessions, limits.rows, "
+            "the limits' seconds and connections_per_address positive");
     const QByteArray envPassword = qgetenv("ORVANE_DW_DB_PASSWORD");
     if (!envPassword.isEmpty())
         config.database.password = QString::fromUtf8(envPassword);

@@ -34,6 +34,14 @@ struct DwConfig {
     int maxSessions = 64;
     std::chrono::seconds statementTimeout{300};
     std::chrono::seconds sessionIdle{900};
+    // A client's connection: its request line and headers must arrive
+    // within headerTimeout, its body within requestTimeout after them; a
+    // kept-alive connection is closed after connectionIdle without a
+    // request; one address may keep connectionsPerAddress open.
+    std::chrono::seconds headerTimeout{10};
+    std::chrono::seconds requestTimeout{60};
+    std::chrono::seconds connectionIdle{30};
+    int connectionsPerAddress = 32;
 
     bool usesTls() const { return !tlsCertificate.isEmpty(); }
 

@@ -2,6 +2,7 @@
 
 #include "StatementHead.h"
 
+#include "core/data/PacketError.h"
 #include "core/data/RecordPacket.h"
 #include "core/db/DatabaseError.h"
 #include "core/wire/DwWire.h"
@@ -21,6 +22,16 @@ QString textArg(const MethodCall& call, const char* name)
     if (!value.is_string())
         throw std::invalid_argument(std::string("argument ") + name + " must be a text");
     return qtext(value.get<std::string>());
+}
+
+// A whole number within [low, high]; a fraction or a text is refused rather
+// than cut.
+int wholeArg(const json& value, const char* name, int low, int high)
+{
+    if (!value.is_number_integer() || value.get<std::int64_t>() < low || value.get<std::int64_t>() > high)
+        throw std::invalid_argument(std::string("argument ") + name + " must be a whole number from " +
+                                    std::to_string(low) + " to " + std::to_string(high));
+    return value.get<int>();
 }
 
 SqlParams paramsArg(const MethodCall& call)
@@ -77,7 +88,11 @@ QString changeSummary(const ChangeLog& log)
 DeltaTarget deltaArg(const json& item)
 {
     DeltaTarget target;
-    target.log = RecordPacket::readChangeLog(fromBase64(item.at("Delta").get<std::string>()));
+    try {
+        target.log = RecordPacket::readChangeLog(fromBase64(item.at("Delta").get<std::string>()));
+    } catch (const PacketError& error) {
+        throw std::invalid_argument(std::string("the change-log packet cannot be read: ") + error.what());
+    }
     target.targetSql = qtext(item.at("SQLText").get<std::string>());
     return target;
 }
@@ -202,9 +217,7 @@ MethodReply serialNumber(MethodCall& call)
 MethodReply serialNumbers(MethodCall& call)
 {
     const QString name = textArg(call, "sn");
-    const int count = call.args.at("count").get<int>();
-    if (count < 1 || count > 100000)
-        throw std::invalid_argument("count must be between 1 and 100000");
+    const int count = wholeArg(call.args.at("count"), "count", 1, 100000);
     call.audit.write(call.session.account(), call.session.address(), qtext(call.method),
                      name + QStringLiteral(" x%1").arg(count));
     return {call.session.serialNumbers(name, count), {}};
@@ -247,13 +260,20 @@ QStringList namesArg(const MethodCall& call)
 
 MethodReply acquireLocks(MethodCall& call)
 {
-    const auto timeout = std::chrono::seconds(call.args.value("timeout", 10));
-    return {call.session.source().acquireLocks(namesArg(call), timeout), {}};
+    const auto timeout = std::chrono::seconds(
+        call.args.contains("timeout") ? wholeArg(call.args["timeout"], "timeout", 0, 3600) : 10);
+    const QStringList names = namesArg(call);
+    const bool granted = call.session.source().acquireLocks(names, timeout);
+    if (granted)
+        call.session.heldLocks += int(names.size());
+    return {granted, {}};
 }
 
 MethodReply releaseLocks(MethodCall& call)
 {
-    call.session.source().releaseLocks(namesArg(call));
+    const QStringList names = namesArg(call);
+    call.session.source().releaseLocks(names);
+    call.session.heldLocks = std::max(0, call.session.heldLocks - int(names.size()));
     return {true, {}};
 }
 

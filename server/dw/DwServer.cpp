@@ -6,7 +6,6 @@
 
 #include <httplib.h>
 
-#include <sys/socket.h>
 #include <iostream>
 #include <thread>
 
@@ -19,6 +18,8 @@ namespace {
 // Threads beyond one per session: sign-ins and sign-outs of clients that
 // hold no session yet, and connections a client is about to drop.
 constexpr int kSpareWorkers = 8;
+// A sign-in is a user name, a password and the wire version.
+constexpr std::size_t kSignInBytes = 64 * 1024;
 
 void sendError(httplib::Response& response, int status, const std::string& kind, const QString& message,
                int code = 0, const QString& sqlState = {})
@@ -47,51 +48,51 @@ DwServer::DwServer(DwConfig config)
       sessions_(config_.maxSessions, config_.sessionIdle),
       audit_(config_.auditLog)
 {
-    if (config_.usesTls()) {
-        auto tls = std::make_unique<httplib::SSLServer>(config_.tlsCertificate.toLocal8Bit().constData(),
-                                                        config_.tlsKey.toLocal8Bit().constData());
-        if (!tls->is_valid())
-            throw std::runtime_error("the TLS certificate or key cannot be loaded");
-        http_ = std::move(tls);
-    } else {
-        http_ = std::make_unique<httplib::Server>();
-    }
-    const int workers = config_.maxSessions + kSpareWorkers;
-    http_->new_task_queue = [workers] { return new httplib::ThreadPool(std::size_t(workers)); };
-    http_->set_tcp_nodelay(true);  // a reply's header and body leave at once
-    http_->set_payload_max_length(config_.maxRequestBytes);
-    http_->set_read_timeout(std::chrono::seconds(60));
-    http_->set_write_timeout(std::chrono::seconds(60));
-    http_->set_keep_alive_max_count(1000000);
-    http_->set_keep_alive_timeout(30);
-
-    // The library listens with a backlog of 5, which drops connections when
-    // many units connect at once: the socket is caught here to widen it.
-    http_->set_socket_options([this](int socket) {
-        const int yes = 1;
-        setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-        listenSocket_ = socket;
+    http::FrontLimits limits;
+    limits.workers = config_.maxSessions + kSpareWorkers;
+    limits.headerSeconds = config_.headerTimeout;
+    limits.requestSeconds = config_.requestTimeout;
+    limits.idleSeconds = config_.connectionIdle;
+    limits.connectionsPerAddress = config_.connectionsPerAddress;
+    limits.busyReply = errorBody(kind::kTooManyConnections,
+                                 QStringLiteral("Too many connections from this address; try again later."));
+    limits.busyContentType = kJsonType;
+    http_ = std::make_unique<http::GuardedServer>(limits, config_.tlsCertificate.toLocal8Bit().toStdString(),
+                                                  config_.tlsKey.toLocal8Bit().toStdString());
+    // Before sign-in a request is small; the large limit is for sessions.
+    http_->setBodyLimit([this](const httplib::Request& request) {
+        return request.path == kSessionPath ? kSignInBytes : config_.maxRequestBytes;
     });
-
-    // Cleartext carries passwords and session tokens readable on the way:
-    // only this computer may use it, unless the configuration declares a
-    // closed network.
-    if (!config_.usesTls() && !config_.allowCleartextNetwork) {
-        http_->set_pre_routing_handler([](const auto& request, auto& response) {
-            if (isLoopback(request.remote_addr))
-                return httplib::Server::HandlerResponse::Unhandled;
+    http_->setPreRouting([this](const httplib::Request& request, httplib::Response& response) {
+        // Cleartext carries passwords and session tokens readable on the
+        // way: only this computer may use it, unless the configuration
+        // declares a closed network.
+        if (!config_.usesTls() && !config_.allowCleartextNetwork && !isLoopback(request.remote_addr)) {
             sendError(response, 403, "cleartext-refused",
                       QStringLiteral("This data-centre server takes connections without TLS from its own "
                                      "computer only; connect with https."));
             return httplib::Server::HandlerResponse::Handled;
-        });
-    }
+        }
+        // A method call without a live session is answered before its body
+        // is read.
+        if (request.path.rfind(kMethodPath, 0) == 0) {
+            const std::string token = request.get_header_value(kSessionHeader);
+            if (token.empty() || !sessions_.find(token)) {
+                sendError(
+                    response, 401, kind::kSession,
+                    QStringLiteral("The data-centre session has expired or is unknown; sign in again."));
+                return httplib::Server::HandlerResponse::Handled;
+            }
+        }
+        return httplib::Server::HandlerResponse::Unhandled;
+    });
 
-    http_->Post(kSessionPath, [this](const auto& request, auto& response) { signIn(request, response); });
-    http_->Delete(kSessionPath, [this](const auto& request, auto& response) { signOut(request, response); });
-    http_->Post(std::string(kMethodPath) + "([A-Za-z_][A-Za-z0-9_]*)",
+    httplib::Server& routes = http_->routes();
+    routes.Post(kSessionPath, [this](const auto& request, auto& response) { signIn(request, response); });
+    routes.Delete(kSessionPath, [this](const auto& request, auto& response) { signOut(request, response); });
+    routes.Post(std::string(kMethodPath) + "([A-Za-z_][A-Za-z0-9_]*)",
                 [this](const auto& request, auto& response) { invoke(request, response); });
-    http_->set_exception_handler([](const auto&, auto& response, std::exception_ptr) {
+    routes.set_exception_handler([](const auto&, auto& response, std::exception_ptr) {
         sendError(response, 500, kind::kServer,
                   QStringLiteral("The data-centre server failed on this request."));
     });
@@ -101,19 +102,13 @@ DwServer::~DwServer() = default;
 
 int DwServer::bind()
 {
-    const std::string address = config_.listenAddress.toStdString();
-    const int port = config_.port == 0 ? http_->bind_to_any_port(address)
-                                       : (http_->bind_to_port(address, config_.port) ? config_.port : -1);
-    if (port <= 0)
-        throw std::runtime_error("cannot listen on " + address + ":" + std::to_string(config_.port));
-    ::listen(listenSocket_, SOMAXCONN);
-    return port;
+    return http_->bind(config_.listenAddress.toStdString(), config_.port);
 }
 
 void DwServer::run()
 {
     std::thread expirer([this] { expireLoop(); });
-    http_->listen_after_bind();
+    http_->listen();
     {
         std::lock_guard lock(stopMutex_);
         stopping_ = true;
@@ -151,6 +146,14 @@ void DwServer::signIn(const httplib::Request& request, httplib::Response& respon
     if (!body.is_object() || !body.contains("user") || !body["user"].is_string() ||
         !body.contains("password") || !body["password"].is_string()) {
         sendError(response, 400, kind::kBadRequest, QStringLiteral("A sign-in needs a user and a password."));
+        return;
+    }
+    // A client of another wire would misread every reply: it is told so
+    // before anything else happens.
+    if (body.value("wire", json()) != json(kWireVersion)) {
+        sendError(response, 400, kind::kBadRequest,
+                  QStringLiteral("This data-centre server speaks wire version %1 only; update the client.")
+                      .arg(kWireVersion));
         return;
     }
     const QString user = qtext(body["user"].get<std::string>());
@@ -191,6 +194,14 @@ void DwServer::signIn(const httplib::Request& request, httplib::Response& respon
                          kJsonType);
 }
 
+void DwServer::endLostSession(const std::string& token, const DwSession& session, httplib::Response& response)
+{
+    log("session of " + session.account().toStdString() + " ended: its database connection was lost");
+    sessions_.close(token);
+    sendError(response, 401, kind::kSession,
+              QStringLiteral("The data-centre server lost its database connection; sign in again."));
+}
+
 bool DwServer::isCurrent(const DwSession& session)
 {
     return users_.credential(session.account()) == session.credential();
@@ -217,6 +228,10 @@ void DwServer::invoke(const httplib::Request& request, httplib::Response& respon
         return;
     }
     std::lock_guard busy(session->busy);
+    if (!session->connectionAlive()) {
+        endLostSession(token, *session, response);
+        return;
+    }
     try {
         const json args = request.body.empty() ? json::object() : json::parse(request.body);
         if (!args.is_object())
@@ -230,6 +245,16 @@ void DwServer::invoke(const httplib::Request& request, httplib::Response& respon
     } catch (const MethodError& error) {
         sendError(response, error.status, error.kind, error.message);
     } catch (const DatabaseError& error) {
+        // A statement that did not reach the database, or a transaction that
+        // is gone: the client signs in again (and gives up the save). One that
+        // may have run is reported; the session ends all the same.
+        if (isConnectionLost(error) &&
+            (isConnectionLostBeforeSending(error) || session->source().inTransaction())) {
+            endLostSession(token, *session, response);
+            return;
+        }
+        if (isConnectionLost(error))
+            sessions_.close(token);
         sendError(response, 500, kind::kDatabase, error.message(), error.code(), error.sqlState());
     } catch (const json::exception& error) {
         sendError(response, 400, kind::kBadRequest, QString::fromUtf8(error.what()));
@@ -239,6 +264,9 @@ void DwServer::invoke(const httplib::Request& request, httplib::Response& respon
         sendError(response, 500, kind::kServer, QString::fromUtf8(error.what()));
     }
     sessions_.touch(token);
+    // A client that dies mid-save closes its connection: what its session
+    // holds is given up then, not when it idles out.
+    http::GuardedServer::whenConnectionCloses([this, token] { sessions_.closeIfUnfinished(token); });
 }
 
 }  // namespace orvane::dw

@@ -2,6 +2,7 @@
 
 #include "AuditLog.h"
 #include "DwConfig.h"
+#include "GuardedServer.h"
 #include "LoginThrottle.h"
 #include "SessionRegistry.h"
 #include "UserStore.h"
@@ -10,17 +11,12 @@
 #include <memory>
 #include <mutex>
 
-namespace httplib {
-class Server;
-struct Request;
-struct Response;
-}  // namespace httplib
-
 namespace orvane::dw {
 
 // The HTTP(S) front of orvane-dw: sign-in, the method calls of a session,
 // sign-out, and the expiry of idle sessions. One worker thread per admitted
-// session (plus a few), so that every signed-in client is served at once.
+// session (plus a few), so that every signed-in client is served at once; a
+// connection waiting for its next request holds none.
 class DwServer {
 public:
     explicit DwServer(DwConfig config);
@@ -40,17 +36,18 @@ private:
     void signOut(const httplib::Request& request, httplib::Response& response);
     void invoke(const httplib::Request& request, httplib::Response& response);
     void expireLoop();
+    // Answers as an expired session: the client signs in again.
+    void endLostSession(const std::string& token, const DwSession& session, httplib::Response& response);
     // False once the session's account was removed or its password changed.
     bool isCurrent(const DwSession& session);
 
     DwConfig config_;
-    std::unique_ptr<httplib::Server> http_;
+    std::unique_ptr<http::GuardedServer> http_;
     UserStore users_;
     LoginThrottle throttle_;
     SessionRegistry sessions_;
     AuditLog audit_;
 
-    int listenSocket_ = -1;
     std::mutex stopMutex_;
     std::condition_variable stopped_;
     bool stopping_ = false;

@@ -27,4 +27,41 @@ std::vector<qint64> DwSession::serialNumbers(const QString& name, int count)
     return counter_.draw(database_, name, count);
 }
 
+bool DwSession::connectionAlive()
+{
+    const auto now = Clock::now();
+    const bool idle = now - lastCall_ >= std::chrono::seconds(1);
+    lastCall_ = now;
+    if (!idle)
+        return true;
+    try {
+        connection_.execute(QStringLiteral("do 1"));
+        return true;
+    } catch (const DatabaseError& error) {
+        if (isConnectionLost(error))
+            return false;
+        throw;
+    }
+}
+
+bool isConnectionLost(const DatabaseError& error)
+{
+    switch (error.code()) {
+        case 1053:  // ER_SERVER_SHUTDOWN
+        case 1927:  // ER_CONNECTION_KILLED
+        case 2006:  // CR_SERVER_GONE_ERROR
+        case 2013:  // CR_SERVER_LOST
+        case 2055:  // CR_SERVER_LOST_EXTENDED
+        case 4031:  // ER_CLIENT_INTERACTION_TIMEOUT
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool isConnectionLostBeforeSending(const DatabaseError& error)
+{
+    return error.code() == 2006;
+}
+
 }  // namespace orvane::dw

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/db/DatabaseError.h"
 #include "core/db/MysqlSession.h"
 #include "core/source/LocalSource.h"
 #include "core/source/SerialCounter.h"
@@ -41,7 +42,14 @@ public:
     // their own (outside the session's transaction); throws DatabaseError.
     std::vector<qint64> serialNumbers(const QString& name, int count);
 
+    // False when the database has dropped the connection (restarted, killed)
+    // since the last call: checked with a round trip when the session has
+    // been idle for a second or more. Marks the session as called now.
+    bool connectionAlive();
+
     std::mutex busy;
+    // Named locks taken and not yet released (under `busy`).
+    int heldLocks = 0;
 
 private:
     std::string token_;
@@ -52,6 +60,14 @@ private:
     MysqlSession connection_;
     LocalSource source_;
     SerialCounter counter_;
+
+    Clock::time_point lastCall_ = Clock::now();
 };
+
+// The database dropped the connection: what was under way on it (a
+// transaction, named locks, the database chosen) is gone with it.
+bool isConnectionLost(const DatabaseError& error);
+// ...before the statement reached the database: it did not run.
+bool isConnectionLostBeforeSending(const DatabaseError& error);
 
 }  // namespace orvane::dw

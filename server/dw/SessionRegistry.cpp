@@ -79,6 +79,22 @@ void SessionRegistry::close(const std::string& token)
     }
 }
 
+void SessionRegistry::closeIfUnfinished(const std::string& token)
+{
+    std::shared_ptr<DwSession> closing;
+    std::lock_guard lock(mutex_);
+    const auto found = slots_.find(token);
+    if (found == slots_.end())
+        return;
+    DwSession& session = *found->second.session;
+    std::unique_lock busy(session.busy, std::try_to_lock);
+    if (!busy || (!session.source().inTransaction() && session.heldLocks == 0))
+        return;
+    busy.unlock();
+    closing = std::move(found->second.session);
+    slots_.erase(found);
+}
+
 void SessionRegistry::closeWhere(const std::function<bool(const DwSession&)>& revoked)
 {
     std::vector<std::shared_ptr<DwSession>> closing;  // closed outside the registry's lock

@@ -29,6 +29,10 @@ public:
     // Marks a session used now (at the end of a request).
     void touch(const std::string& token);
     void close(const std::string& token);
+    // Closes the session when no request of it runs now and it holds a
+    // transaction or named locks: its client is gone mid-save, and what it
+    // holds would keep every other workstation waiting until it idled out.
+    void closeIfUnfinished(const std::string& token);
     // Closes every session of which `revoked` says true.
     void closeWhere(const std::function<bool(const DwSession&)>& revoked);
     void expire();

@@ -81,6 +81,11 @@ PortalConfig PortalConfig::load(const QString& path)
     config.listenAddress = in.text("server", "listen", config.listenAddress);
     config.port = int(in.number("server", "port", config.port, 0, 65535));
     config.threads = int(in.number("server", "threads", config.threads, 1, 256));
+    config.headerSeconds = int(in.number("server", "header_seconds", config.headerSeconds, 1, 3600));
+    config.requestSeconds = int(in.number("server", "request_seconds", config.requestSeconds, 1, 86400));
+    config.idleSeconds = int(in.number("server", "idle_seconds", config.idleSeconds, 1, 3600));
+    config.connectionsPerAddress =
+        int(in.number("server", "connections_per_address", config.connectionsPerAddress, 1, 10000));
     config.tlsCertificate = in.file("server", "tls_cert");
     config.tlsKey = in.file("server", "tls_key");
     if (config.tlsCertificate.isEmpty() != config.tlsKey.isEmpty())

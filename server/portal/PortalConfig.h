@@ -18,6 +18,13 @@ struct PortalConfig {
     QString listenAddress = QStringLiteral("127.0.0.1");
     int port = 8480;  // 0: any free port (printed at start)
     int threads = 8;
+    // A client's connection: headers within headerSeconds, the body within
+    // requestSeconds after them, closed after idleSeconds without a request;
+    // one address may keep connectionsPerAddress open.
+    int headerSeconds = 10;
+    int requestSeconds = 60;
+    int idleSeconds = 30;
+    int connectionsPerAddress = 16;
     QString tlsCertificate;  // both set: HTTPS only
     QString tlsKey;
 

@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 
 #include <nlohmann/json.hpp>
 
@@ -74,32 +75,32 @@ PortalServer::PortalServer(const PortalConfig& config, std::ostream& log)
       manual_(config.manualFolder),
       publishToken_(config.publishTokenHash)
 {
-    if (config.tls()) {
-        auto server = std::make_unique<httplib::SSLServer>(config.tlsCertificate.toLocal8Bit().constData(),
-                                                           config.tlsKey.toLocal8Bit().constData());
-        if (!server->is_valid())
-            throw std::runtime_error("the TLS certificate or key cannot be used: " +
-                                     config.tlsCertificate.toStdString());
-        http_ = std::move(server);
-    } else {
-        http_ = std::make_unique<httplib::Server>();
-    }
+    http::FrontLimits limits;
+    limits.workers = config.threads;
+    limits.headerSeconds = std::chrono::seconds(config.headerSeconds);
+    limits.requestSeconds = std::chrono::seconds(config.requestSeconds);
+    limits.idleSeconds = std::chrono::seconds(config.idleSeconds);
+    limits.connectionsPerAddress = config.connectionsPerAddress;
+    http_ = std::make_unique<http::GuardedServer>(limits, config.tlsCertificate.toLocal8Bit().toStdString(),
+                                                  config.tlsKey.toLocal8Bit().toStdString());
+    // Only an upload is large; the multipart wrapping of a package needs a
+    // little more than the package.
+    http_->setBodyLimit([this](const httplib::Request& request) -> std::size_t {
+        return request.path == "/download/upload_file.php" ? config_.uploadMaxBytes + (64u << 10) : 64u << 10;
+    });
     route();
 }
 
 void PortalServer::route()
 {
-    const int threads = config_.threads;
-    http_->new_task_queue = [threads] { return new httplib::ThreadPool(std::size_t(threads)); };
-    // The multipart wrapping of an upload needs a little more than the package.
-    http_->set_payload_max_length(config_.uploadMaxBytes + (64u << 10));
-    http_->set_logger([this](const httplib::Request& request, const httplib::Response& response) {
+    httplib::Server& http = http_->routes();
+    http.set_logger([this](const httplib::Request& request, const httplib::Response& response) {
         const std::lock_guard lock(logLock_);
         log_ << QDateTime::currentDateTimeUtc().toString(Qt::ISODate).toStdString() << ' '
              << request.remote_addr << ' ' << request.method << ' ' << loggedPath(request.path) << ' '
              << response.status << std::endl;
     });
-    http_->set_exception_handler(
+    http.set_exception_handler(
         [this](const httplib::Request& request, httplib::Response& response, std::exception_ptr error) {
             try {
                 std::rethrow_exception(error);
@@ -117,29 +118,24 @@ void PortalServer::route()
             (this->*handler)(request, response);
         };
     };
-    http_->Post("/webapp_json/getdataset.php", bindTo(&PortalServer::lookup));
-    http_->Get("/datacenter/active/getcurrentversion.php", bindTo(&PortalServer::currentVersion));
-    http_->Get("/datacenter/active/getdownload.php", bindTo(&PortalServer::download));
-    http_->Get("/datacenter/active/versionupdate.php", bindTo(&PortalServer::publishVersion));
-    http_->Get("/home_wall.php", bindTo(&PortalServer::homePage));
-    http_->Get("/index.php", bindTo(&PortalServer::manual));
-    http_->Get(R"(/download/web_source/([^/]+))", bindTo(&PortalServer::packageFile));
-    http_->Post("/download/upload_file.php", bindTo(&PortalServer::uploadPackage));
+    http.Post("/webapp_json/getdataset.php", bindTo(&PortalServer::lookup));
+    http.Get("/datacenter/active/getcurrentversion.php", bindTo(&PortalServer::currentVersion));
+    http.Get("/datacenter/active/getdownload.php", bindTo(&PortalServer::download));
+    http.Get("/datacenter/active/versionupdate.php", bindTo(&PortalServer::publishVersion));
+    http.Get("/home_wall.php", bindTo(&PortalServer::homePage));
+    http.Get("/index.php", bindTo(&PortalServer::manual));
+    http.Get(R"(/download/web_source/([^/]+))", bindTo(&PortalServer::packageFile));
+    http.Post("/download/upload_file.php", bindTo(&PortalServer::uploadPackage));
 }
 
 int PortalServer::bind()
 {
-    const std::string host = config_.listenAddress.toStdString();
-    const int port = config_.port == 0 ? http_->bind_to_any_port(host)
-                                       : (http_->bind_to_port(host, config_.port) ? config_.port : -1);
-    if (port <= 0)
-        throw std::runtime_error("cannot listen on " + host + ":" + std::to_string(config_.port));
-    return port;
+    return http_->bind(config_.listenAddress.toStdString(), config_.port);
 }
 
 bool PortalServer::listen()
 {
-    return http_->listen_after_bind();
+    return http_->listen();
 }
 
 void PortalServer::stop()
@@ -289,8 +285,10 @@ void PortalServer::uploadPackage(const httplib::Request& request, httplib::Respo
         return;
     }
     // A Windows client may send its full path; only the last name counts.
-    QString name = QString::fromUtf8(part.filename);
-    name = name.mid(std::max(name.lastIndexOf(QLatin1Char('/')), name.lastIndexOf(QLatin1Char('\\'))) + 1);
+    // A path that climbs ("..") is refused, not reduced to its last name.
+    const QString sent = QString::fromUtf8(part.filename);
+    const QStringList steps = sent.split(QRegularExpression(QStringLiteral("[/\\\\]")));
+    const QString name = steps.contains(QStringLiteral("..")) ? sent : steps.last();
     try {
         packages_.store(name, part.content);
     } catch (const std::invalid_argument& refused) {

@@ -8,6 +8,8 @@
 #include "PublishToken.h"
 #include "VersionStore.h"
 
+#include "GuardedServer.h"
+
 #include <httplib.h>
 
 #include <memory>
@@ -61,7 +63,7 @@ private:
     PackageStore packages_;
     ManualBook manual_;
     PublishToken publishToken_;
-    std::unique_ptr<httplib::Server> http_;
+    std::unique_ptr<http::GuardedServer> http_;
 };
 
 }  // namespace orvane::portal

@@ -10,8 +10,8 @@ namespace orvane {
 using nlohmann::json;
 
 const QString DwClient::kTransactionLostMessage = QStringLiteral(
-    "The data-centre session expired during the save: the server rolled it back and nothing of it was "
-    "kept. Please save again.");
+    "การเชื่อมต่อกับเครื่องแม่ข่ายสิ้นสุดระหว่างบันทึก เครื่องแม่ข่ายยกเลิกรายการนี้ทั้งหมดแล้ว "
+    "ยังไม่มีข้อมูลใดถูกบันทึก กรุณาบันทึกอีกครั้ง");
 
 const QString DwClient::kLocksLostMessage = QStringLiteral(
     "การเชื่อมต่อกับเครื่องแม่ข่ายหมดอายุระหว่างบันทึก (ระหว่างถือสิทธิ์บันทึกรายการสินค้า) "

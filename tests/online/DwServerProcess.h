@@ -100,10 +100,18 @@ public:
                                      " failed: " + edit.readAllStandardError().toStdString());
     }
 
+    QString auditLogPath() const { return path("audit.log"); }
     QString auditLog() const
     {
-        QFile file(path("audit.log"));
+        QFile file(auditLogPath());
         return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }
+
+    // Ends it with SIGKILL, as a crash would.
+    void kill()
+    {
+        process_.kill();
+        process_.waitForFinished(10000);
     }
 
     // Sends SIGTERM and waits; the exit code.

@@ -10,6 +10,7 @@
 #include <arpa/inet.h>
 #include <ifaddrs.h>
 #include <netinet/in.h>
+#include <sys/stat.h>
 
 using namespace orvane;
 
@@ -97,6 +98,10 @@ TEST_F(DwServerSecurityTest, everyStatementThatIsNotAPlainReadIsAudited)
     EXPECT_TRUE(audit.contains(QStringLiteral("DW_SetDBName\t") + QString::fromStdString(db_->name())));
     for (const char* sql : reads)
         EXPECT_FALSE(audit.contains(QString::fromUtf8(sql).trimmed())) << sql;
+    // Who changed what is for the server's administrators only.
+    struct stat file {};
+    ASSERT_EQ(stat(server_->auditLogPath().toLocal8Bit().constData(), &file), 0);
+    EXPECT_EQ(file.st_mode & 0777, 0600u);
 }
 
 // Failed sign-ins are counted per account at a source address: wrong

@@ -178,6 +178,8 @@ TEST_F(PortalPublishing, uploadingAPackageNeedsTheTokenASafeNameAndAZipWithinThe
     } refused[] = {
         {"../ORVANE_ddl.zip.", zip},
         {"..", zip},
+        {"../../evil.zip", zip},
+        {"..\\..\\evil.zip", zip},
         {"portal.ini", zip},
         {"ORVANE_ddl.zip", "not a zip"},
         {"ORVANE_ddl.zip", std::string("PK\x03\x04", 4) + std::string(8192, 'x')},
@@ -190,6 +192,8 @@ TEST_F(PortalPublishing, uploadingAPackageNeedsTheTokenASafeNameAndAZipWithinThe
         EXPECT_EQ(stored(), before);
     }
     EXPECT_FALSE(std::filesystem::exists(folder_.path() / "portal.ini.zip"));
+    EXPECT_FALSE(std::filesystem::exists(folder_.path() / "packages" / "evil.zip"));
+    EXPECT_FALSE(std::filesystem::exists(folder_.path() / "evil.zip"));
 
     const auto accepted =
         http.Post("/download/upload_file.php", bearer(kToken), package("C:\\ORVANE\\ORVANE_ddl.zip", zip));

@@ -1,6 +1,7 @@
 #include "DatabaseCommands.h"
 
 #include "AdminDatabase.h"
+#include "StatementParams.h"
 
 #include "core/data/RecordSetFile.h"
 #include "core/db/CheckConnection.h"
@@ -43,11 +44,10 @@ private:
 int runSql(const Args& given)
 {
     Args args = given;
-    SqlParams params;
-    for (const QString& value : takeOptions(args, "param"))
-        params << value;
+    const SqlParams params = takeParams(args);
     const QString saveTo = argText(takeOption(args, "save"));
     expectPositional(args, 1);
+    expectParamsFit(argText(args[0]), params);
 
     Database db;
     RecordSet rs = db.source().getDataSet(argText(args[0]), params);

@@ -1,6 +1,7 @@
 #include "DwCommands.h"
 
 #include "AdminDatabase.h"
+#include "StatementParams.h"
 #include "core/source/LocalSource.h"
 #include "core/util/DeploymentSettings.h"
 #include "online/DataCentreLookup.h"
@@ -97,10 +98,9 @@ int runDwSql(const Args& given)
 {
     Args args = given;
     DwEndpoint endpoint = endpointFor(args);
-    SqlParams params;
-    for (const QString& value : takeOptions(args, "param"))
-        params << value;
+    const SqlParams params = takeParams(args);
     expectPositional(args, 1);
+    expectParamsFit(argText(args[0]), params);
     DwSource dw(endpoint);
     RecordSet rows = dw.getDataSet(argText(args[0]), params);
     if (!rows.hasFields())

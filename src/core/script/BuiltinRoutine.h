@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "core/script/Value.h"
 
 #include <vector>
@@ -13,9 +15,16 @@ namespace orvane::script {
 class ScriptHost;
 
 // What a library routine may reach besides its arguments.
+// A report's program or a library script is run by every client that opens
+// it: one that loops for ever must stop with a message, not freeze them all.
+// Some seconds of work; no real script comes near it.
+inline constexpr std::uint64_t kDefaultStepLimit = 200'000'000;
+
 struct RuntimeContext {
     UiServices* ui = nullptr;    // null: messages are dropped
     ScriptHost* host = nullptr;  // null: output is dropped
+    // Loop turns and routine calls a run may take before it is stopped.
+    std::uint64_t stepLimit = kDefaultStepLimit;
 };
 
 // One routine of the run-time library. Arguments arrive evaluated; an

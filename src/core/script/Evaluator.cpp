@@ -116,6 +116,7 @@ Evaluator::Flow Evaluator::exec(const Stmt* stmt, Frame& frame)
         case StmtKind::While: {
             const auto& s = static_cast<const WhileStmt&>(*stmt);
             while (evalCondition(s.condition.get(), frame)) {
+                step(s.pos);
                 const Flow flow = exec(s.body.get(), frame);
                 if (flow == Flow::Break)
                     break;
@@ -127,6 +128,7 @@ Evaluator::Flow Evaluator::exec(const Stmt* stmt, Frame& frame)
         case StmtKind::Repeat: {
             const auto& s = static_cast<const RepeatStmt&>(*stmt);
             for (;;) {
+                step(s.pos);
                 const Flow flow = execList(s.body, frame);
                 if (flow == Flow::Break)
                     break;
@@ -260,6 +262,7 @@ Evaluator::Flow Evaluator::execFor(const ForStmt& s, Frame& frame)
     const qint64 to = located(s.to->pos, [&] { return eval(s.to.get(), frame).toInteger(); });
     Value& v = variable(name.var, frame);
     for (qint64 i = from; s.down ? i >= to : i <= to;) {
+        step(s.pos);
         v = Value(i).coerce(name.var.type);
         const Flow flow = exec(s.body.get(), frame);
         if (flow == Flow::Break)
@@ -288,6 +291,8 @@ Evaluator::Flow Evaluator::execTry(const TryStmt& s, Frame& frame)
     }
     try {
         return execList(s.body, frame);
+    } catch (const ScriptStopped&) {
+        throw;
     } catch (const ScriptError& error) {
         handling_.push_back(error);
         struct Pop {
@@ -611,6 +616,7 @@ Value Evaluator::callRoutine(const RoutineDecl& routine, const std::vector<ExprP
 {
     if (depth_ >= kMaxDepth)
         throw ScriptError(QStringLiteral("Stack overflow"), QStringLiteral("EStackOverflow"), pos);
+    step(pos);
     FrameCells cells(stack_, std::size_t(routine.slotCount));
     Value* fewRefs[8];
     std::vector<Value*> manyRefs(routine.refCount > 8 ? std::size_t(routine.refCount) : 0);

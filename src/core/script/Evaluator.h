@@ -59,6 +59,12 @@ private:
             f = f->parent;
         return ref.byRef ? *f->refs[ref.slot] : f->cells[ref.slot];
     }
+    // Counts one loop turn or call; throws ScriptStopped past the limit.
+    void step(SourcePos pos)
+    {
+        if (++steps_ > context_.stepLimit)
+            throw ScriptStopped(context_.stepLimit, pos);
+    }
     void initFrame(const RoutineDecl& routine, Frame& frame);
     Value callRoutine(const RoutineDecl& routine, const std::vector<ExprPtr>& args, Frame& caller,
                       SourcePos pos);
@@ -75,6 +81,7 @@ private:
     ValueStack stack_;
     std::vector<ScriptError> handling_;  // exceptions whose handlers are running
     int depth_ = 0;
+    std::uint64_t steps_ = 0;
 };
 
 }  // namespace orvane::script

@@ -46,7 +46,7 @@ void Interpreter::run()
 {
     if (!program_)
         throw ScriptError(QStringLiteral("No program loaded"));
-    RuntimeContext context{ui_, host_};
+    RuntimeContext context{ui_, host_, stepLimit_};
     Evaluator(*program_, registry_, context).run();
 }
 

@@ -41,12 +41,15 @@ public:
     void run();
     // load() and run().
     void execute(const QString& text);
+    // Loop turns and routine calls one run may take (kDefaultStepLimit).
+    void setStepLimit(std::uint64_t steps) { stepLimit_ = steps; }
 
 private:
     UiServices* ui_;
     ScriptHost* host_;
     HostRegistry registry_;
     std::unique_ptr<RoutineDecl> program_;
+    std::uint64_t stepLimit_ = kDefaultStepLimit;
 };
 
 }  // namespace orvane::script

@@ -54,6 +54,17 @@ Parser::Parser(std::vector<Token> tokens, std::vector<Diagnostic>& diagnostics)
     : tokens_(std::move(tokens)), diagnostics_(diagnostics)
 {}
 
+void Parser::Nesting::deeper()
+{
+    ++levels_;
+    if (++parser_.nesting_ > kMaxNesting) {
+        parser_.report(parser_.peek(), QStringLiteral("The program nests too deeply: more than %1 levels of "
+                                                      "statements, parentheses or operators")
+                                           .arg(kMaxNesting));
+        throw TooDeep{};
+    }
+}
+
 const Token& Parser::peek(int ahead) const
 {
     const std::size_t i = std::min(index_ + ahead, tokens_.size() - 1);
@@ -138,9 +149,18 @@ std::unique_ptr<RoutineDecl> Parser::parseProgram()
     auto program = std::make_unique<RoutineDecl>();
     program->pos = peek().pos;
     try {
+        parseProgramInto(*program);
+    } catch (const TooDeep&) {
+    }
+    return program;
+}
+
+void Parser::parseProgramInto(RoutineDecl& program)
+{
+    try {
         if (match(TokenKind::Program)) {
-            program->name = expect(TokenKind::Identifier).text;
-            program->key = program->name.toLower();
+            program.name = expect(TokenKind::Identifier).text;
+            program.key = program.name.toLower();
             expect(TokenKind::Semicolon);
         }
         if (match(TokenKind::Uses)) {
@@ -151,18 +171,17 @@ std::unique_ptr<RoutineDecl> Parser::parseProgram()
     } catch (const Resync&) {
         synchronize();
     }
-    parseDeclarations(*program);
+    parseDeclarations(program);
     // A program whose entry point is its procedure main may end after its
     // declarations; running it calls main.
-    if (check(TokenKind::EndOfFile) && entryPoint(*program))
-        return program;
+    if (check(TokenKind::EndOfFile) && entryPoint(program))
+        return;
     try {
-        program->body.reset(static_cast<BlockStmt*>(parseBlock().release()));
+        program.body.reset(static_cast<BlockStmt*>(parseBlock().release()));
         if (!check(TokenKind::EndOfFile))
             expect(TokenKind::Dot);
     } catch (const Resync&) {
     }
-    return program;
 }
 
 void Parser::parseDeclarations(RoutineDecl& owner)
@@ -235,6 +254,7 @@ void Parser::skipTypeSection()
 
 std::unique_ptr<RoutineDecl> Parser::parseRoutine()
 {
+    const Nesting nesting(*this);
     auto routine = std::make_unique<RoutineDecl>();
     routine->isFunction = advance().kind == TokenKind::Function;
     const Token& name = expect(TokenKind::Identifier);
@@ -372,6 +392,7 @@ StmtPtr Parser::parseBlock()
 
 StmtPtr Parser::parseStatement()
 {
+    const Nesting nesting(*this);
     const Token& t = peek();
     switch (t.kind) {
         case TokenKind::Semicolon:
@@ -544,6 +565,7 @@ StmtPtr Parser::parseTry()
 
 ExprPtr Parser::parseExpression()
 {
+    const Nesting nesting(*this);
     ExprPtr left = parseSimple();
     switch (peek().kind) {
         case TokenKind::Equal:
@@ -565,8 +587,10 @@ ExprPtr Parser::parseExpression()
 ExprPtr Parser::parseSimple()
 {
     ExprPtr left = parseTerm();
+    Nesting chain(*this);
     while (check(TokenKind::Plus) || check(TokenKind::Minus) || check(TokenKind::Or) ||
            check(TokenKind::Xor)) {
+        chain.deeper();
         const Token& op = advance();
         left = std::make_unique<BinaryExpr>(op.pos, op.kind, std::move(left), parseTerm());
     }
@@ -576,6 +600,7 @@ ExprPtr Parser::parseSimple()
 ExprPtr Parser::parseTerm()
 {
     ExprPtr left = parseFactor();
+    Nesting chain(*this);
     for (;;) {
         switch (peek().kind) {
             case TokenKind::Star:
@@ -585,6 +610,7 @@ ExprPtr Parser::parseTerm()
             case TokenKind::And:
             case TokenKind::Shl:
             case TokenKind::Shr: {
+                chain.deeper();
                 const Token& op = advance();
                 left = std::make_unique<BinaryExpr>(op.pos, op.kind, std::move(left), parseFactor());
                 break;
@@ -598,6 +624,7 @@ ExprPtr Parser::parseTerm()
 ExprPtr Parser::parseFactor()
 {
     if (check(TokenKind::Not) || check(TokenKind::Minus) || check(TokenKind::Plus)) {
+        const Nesting nesting(*this);
         const Token& op = advance();
         ExprPtr operand = parseFactor();
         if (op.kind == TokenKind::Plus)
@@ -610,7 +637,10 @@ ExprPtr Parser::parseFactor()
 ExprPtr Parser::parsePostfix()
 {
     ExprPtr e = parsePrimary();
+    Nesting chain(*this);
     for (;;) {
+        if (check(TokenKind::Dot) || check(TokenKind::LeftParen) || check(TokenKind::LeftBracket))
+            chain.deeper();
         if (check(TokenKind::Dot)) {
             advance();
             const Token& name = expect(TokenKind::Identifier);

@@ -13,11 +13,31 @@ namespace orvane::script {
 // The tree is complete only when no diagnostic was added.
 class Parser {
 public:
+    // How deep a program's tree may grow: nested routines and statements,
+    // parentheses, and the operands of one chain of operators. The resolver,
+    // the evaluator and the tree's own destruction recurse along it, so a
+    // deeper text is refused instead of overflowing the stack.
+    static constexpr int kMaxNesting = 1000;
+
     Parser(std::vector<Token> tokens, std::vector<Diagnostic>& diagnostics);
     std::unique_ptr<RoutineDecl> parseProgram();
 
 private:
     struct Resync {};
+    struct TooDeep {};  // ends the whole parse
+    // Deepens the tree for its lifetime; deeper() adds one more level.
+    class Nesting {
+    public:
+        explicit Nesting(Parser& parser) : parser_(parser) { deeper(); }
+        ~Nesting() { parser_.nesting_ -= levels_; }
+        Nesting(const Nesting&) = delete;
+        Nesting& operator=(const Nesting&) = delete;
+        void deeper();
+
+    private:
+        Parser& parser_;
+        int levels_ = 0;
+    };
 
     const Token& peek(int ahead = 0) const;
     const Token& advance();
@@ -30,6 +50,7 @@ private:
     void report(const Token& at, const QString& message);
     void synchronize();
 
+    void parseProgramInto(RoutineDecl& program);
     void parseDeclarations(RoutineDecl& owner);
     void parseVariables(RoutineDecl& owner, bool isConst);
     void skipTypeSection();
@@ -59,6 +80,7 @@ private:
     std::vector<Token> tokens_;
     std::vector<Diagnostic>& diagnostics_;
     std::size_t index_ = 0;
+    int nesting_ = 0;
 };
 
 }  // namespace orvane::script

@@ -52,4 +52,11 @@ QString ScriptSyntaxError::text() const
     return joined(diagnostics_);
 }
 
+ScriptStopped::ScriptStopped(std::uint64_t steps, SourcePos pos)
+    : ScriptError(
+          QStringLiteral("The script was stopped after %1 loop turns and calls: it seems to run for ever")
+              .arg(steps),
+          QStringLiteral("EScriptStopped"), pos)
+{}
+
 }  // namespace orvane::script

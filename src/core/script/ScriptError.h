@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
 #include <stdexcept>
 #include <vector>
 
@@ -38,6 +39,13 @@ private:
     QString className_;
     SourcePos pos_;
     std::string what_;
+};
+
+// The run took more steps (loop turns and routine calls) than its limit: it
+// is stopped, and no `except` of the program can catch it.
+class ScriptStopped : public ScriptError {
+public:
+    ScriptStopped(std::uint64_t steps, SourcePos pos);
 };
 
 // One fault found while reading the program text.

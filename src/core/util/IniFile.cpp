@@ -143,16 +143,25 @@ IniFile IniFile::parse(const QByteArray& bytes)
         text = decodeWindows874(bytes);
     }
 
-    const qsizetype firstBreak = text.indexOf(u'\n');
-    file.lineBreak_ = firstBreak < 0                                         ? kNativeLineBreak
-                      : (firstBreak > 0 && text.at(firstBreak - 1) == u'\r') ? QStringLiteral("\r\n")
-                                                                             : QStringLiteral("\n");
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    text.replace(u'\r', u'\n');
-    if (!text.isEmpty()) {
-        file.lines_ = text.split(u'\n');
-        if (text.endsWith(u'\n'))
-            file.lines_.removeLast();
+    // Each line keeps its own line break (CR LF, LF, a lone CR, or none at
+    // the end), so lines a rewrite does not touch come back byte for byte.
+    for (qsizetype from = 0; from < text.size();) {
+        qsizetype end = from;
+        while (end < text.size() && text.at(end) != u'\n' && text.at(end) != u'\r')
+            ++end;
+        const qsizetype breakLength =
+            end >= text.size()                                                              ? 0
+            : (text.at(end) == u'\r' && end + 1 < text.size() && text.at(end + 1) == u'\n') ? 2
+                                                                                            : 1;
+        file.lines_.append({text.mid(from, end - from), text.mid(end, breakLength)});
+        from = end + breakLength;
+    }
+    file.lineBreak_ = kNativeLineBreak;
+    for (const Line& line : file.lines_) {
+        if (!line.end.isEmpty()) {
+            file.lineBreak_ = line.end;
+            break;
+        }
     }
     return file;
 }
@@ -171,7 +180,7 @@ IniFile IniFile::load(const QString& path)
 qsizetype IniFile::findSection(const QString& section) const
 {
     for (qsizetype i = 0; i < lines_.size(); ++i) {
-        const ParsedLine line = parseLine(lines_[i]);
+        const ParsedLine line = parseLine(lines_[i].text);
         if (line.kind == Kind::Section && sameName(line.name, section))
             return i;
     }
@@ -181,7 +190,7 @@ qsizetype IniFile::findSection(const QString& section) const
 qsizetype IniFile::sectionEnd(qsizetype header) const
 {
     qsizetype i = header + 1;
-    while (i < lines_.size() && parseLine(lines_[i]).kind != Kind::Section)
+    while (i < lines_.size() && parseLine(lines_[i].text).kind != Kind::Section)
         ++i;
     return i;
 }
@@ -193,7 +202,7 @@ std::optional<QString> IniFile::value(const QString& section, const QString& key
         return std::nullopt;
     const qsizetype end = sectionEnd(header);
     for (qsizetype i = header + 1; i < end; ++i) {
-        const ParsedLine line = parseLine(lines_[i]);
+        const ParsedLine line = parseLine(lines_[i].text);
         if (line.kind == Kind::Entry && sameName(line.name, key))
             return line.value;
     }
@@ -215,28 +224,37 @@ void IniFile::setValue(const QString& section, const QString& key, const QString
 
     const qsizetype header = findSection(section);
     if (header < 0) {
-        lines_ << QStringLiteral("[%1]").arg(section) << key + u'=' + value;
+        insertLine(lines_.size(), QStringLiteral("[%1]").arg(section));
+        insertLine(lines_.size(), key + u'=' + value);
         return;
     }
     const qsizetype end = sectionEnd(header);
     qsizetype lastContent = header;
     for (qsizetype i = header + 1; i < end; ++i) {
-        const ParsedLine line = parseLine(lines_[i]);
+        const ParsedLine line = parseLine(lines_[i].text);
         if (line.kind == Kind::Entry && sameName(line.name, key)) {
-            lines_[i] = line.name + u'=' + value;
+            lines_[i].text = line.name + u'=' + value;
             return;
         }
-        if (!lines_[i].trimmed().isEmpty())
+        if (!lines_[i].text.trimmed().isEmpty())
             lastContent = i;
     }
-    lines_.insert(lastContent + 1, key + u'=' + value);
+    insertLine(lastContent + 1, key + u'=' + value);
+}
+
+void IniFile::insertLine(qsizetype at, const QString& text)
+{
+    // The line before may be the file's last one, written without a break.
+    if (at > 0 && lines_[at - 1].end.isEmpty())
+        lines_[at - 1].end = lineBreak_;
+    lines_.insert(at, {text, lineBreak_});
 }
 
 QByteArray IniFile::toBytes() const
 {
     QString text;
-    for (const QString& line : lines_)
-        text += line + lineBreak_;
+    for (const Line& line : lines_)
+        text += line.text + line.end;
     switch (encoding_) {
         case Encoding::Utf8:
             return text.toUtf8();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -14,7 +15,9 @@ namespace orvane {
 // wins, spaces around names and values are dropped, a value wrapped in
 // matching quotes loses them; lines that are neither a section nor a
 // key=value (comments starting with ';' or '#', blank or odd lines) are kept
-// as they are. Line endings (CR LF or LF) and the byte-order mark are kept.
+// as they are. Each line's own ending (CR LF, LF or CR; none at the end of
+// the file) and the byte-order mark are kept: a rewrite changes only the
+// bytes of the lines it edits or adds.
 //
 // Encoding, decided per file: a byte-order mark (UTF-8, UTF-16) says it;
 // otherwise bytes that are valid UTF-8 with non-ASCII are UTF-8; anything
@@ -52,8 +55,13 @@ public:
 private:
     qsizetype findSection(const QString& section) const;
     qsizetype sectionEnd(qsizetype header) const;
+    void insertLine(qsizetype at, const QString& text);
 
-    QStringList lines_;
+    struct Line {
+        QString text;
+        QString end;  // the line's own break; empty for a last line without one
+    };
+    QList<Line> lines_;
     QString lineBreak_;
     Encoding encoding_ = Encoding::Ascii;
 };

@@ -10,6 +10,29 @@ namespace orvane::dw {
 
 using nlohmann::json;
 
+namespace {
+
+template <typename T>
+QVariant validOrNone(const T& value)
+{
+    return value.isValid() ? QVariant(value) : QVariant();
+}
+
+// Milliseconds may be left out.
+QDateTime dateTimeOf(const QString& text)
+{
+    const QDateTime at = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz"));
+    return at.isValid() ? at : QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+}
+
+QTime timeOf(const QString& text)
+{
+    const QTime time = QTime::fromString(text, QStringLiteral("hh:mm:ss.zzz"));
+    return time.isValid() ? time : QTime::fromString(text, QStringLiteral("hh:mm:ss"));
+}
+
+}  // namespace
+
 json valueToJson(const QVariant& value)
 {
     if (!value.isValid() || value.isNull())
@@ -71,19 +94,19 @@ QVariant valueFromJson(const json& value)
                 const json& inner = entry.value();
                 if (inner.is_string()) {
                     const QString text = qtext(inner.get<std::string>());
-                    if (key == "date") {
-                        const QDate date = QDate::fromString(text, Qt::ISODate);
-                        return date.isValid() ? QVariant(date) : QVariant(text);
-                    }
-                    if (key == "datetime") {
-                        const QDateTime at =
-                            QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz"));
-                        return at.isValid() ? QVariant(at) : QVariant(text);
-                    }
-                    if (key == "time") {
-                        const QTime time = QTime::fromString(text, QStringLiteral("hh:mm:ss.zzz"));
-                        return time.isValid() ? QVariant(time) : QVariant(text);
-                    }
+                    // A form that does not read as its kind is refused: sent on as
+                    // text, the database would take it for a zero date or cut it.
+                    const auto checked = [&](QVariant parsed) {
+                        if (!parsed.isValid())
+                            throw std::invalid_argument("not a valid " + key + ": " + inner.dump());
+                        return parsed;
+                    };
+                    if (key == "date")
+                        return checked(validOrNone(QDate::fromString(text, QStringLiteral("yyyy-MM-dd"))));
+                    if (key == "datetime")
+                        return checked(validOrNone(dateTimeOf(text)));
+                    if (key == "time")
+                        return checked(validOrNone(timeOf(text)));
                     if (key == "base64")
                         return fromBase64(inner.get<std::string>());
                 }

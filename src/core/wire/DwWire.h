@@ -27,6 +27,7 @@ inline constexpr char kLogin[] = "login-refused";
 inline constexpr char kThrottled[] = "throttled";
 inline constexpr char kSession[] = "session-expired";
 inline constexpr char kBusy[] = "too-many-sessions";
+inline constexpr char kTooManyConnections[] = "too-many-connections";
 inline constexpr char kLimit[] = "limit";
 inline constexpr char kNotSupported[] = "not-supported";
 inline constexpr char kUnknownMethod[] = "unknown-method";

@@ -1,0 +1,97 @@
+#include "FuzzTargets.h"
+
+#include "core/data/RecordPacket.h"
+#include "core/data/XmlDataPacket.h"
+#include "core/script/Interpreter.h"
+#include "core/util/IniFile.h"
+#include "core/wire/DwWire.h"
+#include "reports/ReportTemplateFormat.h"
+
+#include <cstring>
+#include <exception>
+#include <stdexcept>
+
+namespace orvane::fuzz {
+
+namespace {
+
+// Refusals are the readers' answer to bad input; anything else escapes.
+template <typename Read>
+void refusalsAllowed(Read read)
+{
+    try {
+        read();
+    } catch (const std::exception&) {
+    }
+}
+
+void recordPacket(const QByteArray& bytes)
+{
+    refusalsAllowed([&] { RecordPacket::write(RecordPacket::read(bytes)); });
+    refusalsAllowed([&] { RecordPacket::writeChangeLog(RecordPacket::readChangeLog(bytes)); });
+}
+
+void xmlPacket(const QByteArray& bytes)
+{
+    refusalsAllowed([&] { XmlDataPacket::write(XmlDataPacket::read(bytes)); });
+    refusalsAllowed([&] { XmlDataPacket::readChangeLog(bytes); });
+}
+
+void reportTemplate(const QByteArray& bytes)
+{
+    refusalsAllowed(
+        [&] { reports::ReportTemplateFormat::write(reports::ReportTemplateFormat::read(bytes)); });
+}
+
+void scriptParser(const QByteArray& bytes)
+{
+    refusalsAllowed([&] { script::Interpreter().load(QString::fromUtf8(bytes)); });
+}
+
+// A rewrite of one key gives that value back and keeps every other.
+void iniReader(const QByteArray& bytes)
+{
+    IniFile file = IniFile::parse(bytes);
+    const auto before = file.value(QStringLiteral("SECURITY"), QStringLiteral("DB_NAME"));
+    refusalsAllowed([&] {
+        file.setValue(QStringLiteral("Q"), QStringLiteral("FUZZ"), QStringLiteral("ค่า 1"));
+        const IniFile again = IniFile::parse(file.toBytes());
+        if (again.value(QStringLiteral("Q"), QStringLiteral("FUZZ")) != QStringLiteral("ค่า 1") ||
+            again.value(QStringLiteral("SECURITY"), QStringLiteral("DB_NAME")) != before)
+            std::abort();
+    });
+}
+
+void wireRequest(const QByteArray& bytes)
+{
+    const auto args =
+        nlohmann::json::parse(bytes.constData(), bytes.constData() + bytes.size(), nullptr, false);
+    if (!args.is_object())
+        return;
+    refusalsAllowed([&] { dw::paramsFromJson(args.value("params", nlohmann::json())); });
+    if (args.contains("Delta") && args["Delta"].is_string())
+        refusalsAllowed(
+            [&] { RecordPacket::readChangeLog(dw::fromBase64(args["Delta"].get<std::string>())); });
+}
+
+}  // namespace
+
+const std::vector<FuzzTarget>& fuzzTargets()
+{
+    static const std::vector<FuzzTarget> targets = {
+        {"record_packet", recordPacket}, {"xml_packet", xmlPacket}, {"report_template", reportTemplate},
+        {"script_parser", scriptParser}, {"ini_reader", iniReader}, {"wire_request", wireRequest},
+    };
+    return targets;
+}
+
+const FuzzTarget* fuzzTarget(const char* name)
+{
+    for (const FuzzTarget& target : fuzzTargets()) {
+        if (std::strcmp(target.name, name) == 0)
+            return &target;
+    }
+    return nullptr;
+}
+
+}  // namespace orvane::fuzz

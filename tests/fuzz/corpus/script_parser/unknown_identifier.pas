@@ -1,0 +1,4 @@
+begin
+  ShowMessage('start');
+  ShowMessage(no_such_thing('x'));
+end.

@@ -1,0 +1,91 @@
+// Requests a client of this system never sends: each is refused as a bad
+// request (400) before anything runs, never answered as a database fault or
+// carried out half-understood.
+#include "DwServerProcess.h"
+#include "core/wire/DwWire.h"
+
+#include <gtest/gtest.h>
+
+#include <httplib.h>
+
+using namespace orvane;
+using nlohmann::json;
+
+namespace {
+
+struct Reply {
+    int status = -1;
+    json body;
+};
+
+Reply post(httplib::Client& http, const std::string& path, const json& body,
+           const httplib::Headers& headers = {})
+{
+    const auto reply = http.Post(path, headers, body.dump(), dw::kJsonType);
+    if (!reply)
+        return {};
+    return {reply->status, json::parse(reply->body, nullptr, false)};
+}
+
+std::string kindOf(const Reply& reply)
+{
+    return reply.body.is_object() && reply.body.contains("error") ? reply.body["error"].value("kind", "")
+                                                                  : "";
+}
+
+}  // namespace
+
+TEST(DwServerRequest, malformedArgumentsAreBadRequests)
+{
+    test::TestDatabase db("dwrequest");
+    db.applySchema();
+    test::DwServerProcess server(db);
+    httplib::Client http("127.0.0.1", server.port());
+
+    // Sign-in: only this wire version is spoken.
+    for (const json& wire : {json(2), json(0), json("1"), json()}) {
+        json body{{"user", test::DwServerProcess::kUser}, {"password", test::DwServerProcess::kPassword}};
+        if (!wire.is_null())
+            body["wire"] = wire;
+        const Reply reply = post(http, dw::kSessionPath, body);
+        EXPECT_EQ(reply.status, 400) << wire.dump();
+        EXPECT_EQ(kindOf(reply), "bad-request") << wire.dump();
+    }
+
+    const Reply signedIn = post(http, dw::kSessionPath,
+                                {{"user", test::DwServerProcess::kUser},
+                                 {"password", test::DwServerProcess::kPassword},
+                                 {"wire", dw::kWireVersion}});
+    ASSERT_EQ(signedIn.status, 200);
+    const httplib::Headers session{{dw::kSessionHeader, signedIn.body["session"].get<std::string>()}};
+    const std::string method = dw::kMethodPath;
+
+    const struct {
+        const char* method;
+        json args;
+    } bad[] = {
+        {"DW_UpdateDelta",
+         {{"Delta", dw::toBase64("not a packet at all")}, {"SQLText", "select * from serial"}}},
+        {"DW_UpdateDelta",
+         {{"Delta", dw::toBase64(QByteArray(64, '\xff'))}, {"SQLText", "select * from serial"}}},
+        {"DW_UpdateDelta", {{"Delta", "!!not base64!!"}, {"SQLText", "select * from serial"}}},
+        {"DW_UpdateDeltas", {{"deltas", {{{"Delta", dw::toBase64("PK")}, {"SQLText", "select 1"}}}}}},
+        {"DW_GetSerialNumbers", {{"sn", "bad_request_counter"}, {"count", 2.5}}},
+        {"DW_GetSerialNumbers", {{"sn", "bad_request_counter"}, {"count", "3"}}},
+        {"DW_GetSerialNumbers", {{"sn", "bad_request_counter"}, {"count", 0}}},
+        {"DW_AcquireLocks", {{"names", {"a"}}, {"timeout", 0.5}}},
+        {"DW_GetDataSet", {{"sql", "select ?"}, {"params", {{{"date", "2024-02-30"}}}}}},
+        {"DW_GetDataSet", {{"sql", "select ?"}, {"params", {{{"datetime", "yesterday"}}}}}},
+        {"DW_GetDataSet", {{"sql", "select ?"}, {"params", {{{"time", "25:00:00"}}}}}},
+    };
+    for (const auto& c : bad) {
+        const Reply reply = post(http, method + c.method, c.args, session);
+        EXPECT_EQ(reply.status, 400) << c.method << " " << c.args.dump();
+        EXPECT_EQ(kindOf(reply), "bad-request") << c.method << " " << reply.body.dump();
+    }
+    // None of them drew a key.
+    const Reply drawn =
+        post(http, method + "DW_GetSerialNumbers", {{"sn", "bad_request_counter"}, {"count", 2}}, session);
+    ASSERT_EQ(drawn.status, 200) << drawn.body.dump();
+    EXPECT_EQ(drawn.body["result"], json({1, 2}));
+}
