@@ -53,11 +53,13 @@ public:
             process_.waitForFinished(10000);
         }
     }
-    // Runs to its end; its exit code.
+    // Lets it go on from where it stopped and runs it to its end; its exit
+    // code.
     int finish()
     {
-        while (!nextStep().empty())
+        do
             go();
+        while (!nextStep().empty());
         process_.waitForFinished(60000);
         return process_.exitCode();
     }
