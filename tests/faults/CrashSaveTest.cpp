@@ -53,27 +53,24 @@ protected:
         return env;
     }
 
-    qint64 count(const std::string& sql) const
+    // Whole (true) or absent (false); a part of it fails the test. One
+    // statement reads all three counts: a commit that orvane-dw is still
+    // finishing for a killed client becomes visible between two statements.
+    bool wholeOrAbsent(qint64 id)
     {
+        const std::string doc = std::to_string(id);
+        const std::string lots = std::to_string(id * 1000 + 1) + " and " + std::to_string(id * 1000 + kLines);
         auto connection = db_.connect();
+        const std::string sql = "select (select count(*) from ds_stockin where ds_stockin_id = " + doc +
+                                "), (select count(*) from ds_stockin_detail where ds_stockin_id = " + doc +
+                                "), (select count(*) from ds_stockcard where ds_stockin_detail_id between " +
+                                lots + ")";
         if (mysql_query(connection.get(), sql.c_str()) != 0)
             throw std::runtime_error(mysql_error(connection.get()));
         MYSQL_RES* result = mysql_store_result(connection.get());
-        const qint64 n = std::atoll(mysql_fetch_row(result)[0]);
+        const MYSQL_ROW row = mysql_fetch_row(result);
+        const qint64 header = std::atoll(row[0]), lines = std::atoll(row[1]), cards = std::atoll(row[2]);
         mysql_free_result(result);
-        return n;
-    }
-
-    // Whole (true) or absent (false); a part of it fails the test.
-    bool wholeOrAbsent(qint64 id)
-    {
-        const std::string first = std::to_string(id * 1000 + 1), last = std::to_string(id * 1000 + kLines);
-        const qint64 header =
-            count("select count(*) from ds_stockin where ds_stockin_id = " + std::to_string(id));
-        const qint64 lines =
-            count("select count(*) from ds_stockin_detail where ds_stockin_id = " + std::to_string(id));
-        const qint64 cards = count("select count(*) from ds_stockcard where ds_stockin_detail_id between " +
-                                   first + " and " + last);
         ++documentsChecked_;
         const bool whole = header == 1 && lines == kLines && cards == kLines;
         EXPECT_TRUE(whole || (header == 0 && lines == 0 && cards == 0))

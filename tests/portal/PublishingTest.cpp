@@ -192,7 +192,7 @@ TEST_F(PortalPublishing, uploadingAPackageNeedsTheTokenASafeNameAndAZipWithinThe
         EXPECT_EQ(stored(), before);
     }
     EXPECT_FALSE(std::filesystem::exists(folder_.path() / "portal.ini.zip"));
-    EXPECT_FALSE(std::filesystem::exists(folder_.path() / "packages" / "evil.zip"));
+    EXPECT_FALSE(std::filesystem::exists(folder_.path() / "packages" / "incoming" / "evil.zip"));
     EXPECT_FALSE(std::filesystem::exists(folder_.path() / "evil.zip"));
 
     const auto accepted =
