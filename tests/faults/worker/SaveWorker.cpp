@@ -104,7 +104,7 @@ int load(DataSource& source, int seconds, int worker)
     clock.start();
     qint64 saves = 0;
     for (qint64 n = 0; clock.elapsed() < seconds * 1000LL; ++n) {
-        const qint64 id = (qint64(worker) * 1'000'000 + n) % 2'000'000'000;
+        const qint64 id = qint64(worker) * 200'000 + n;  // line keys id * 1000 + k stay within int
         const bool issue = n % 2 == 1 && lots.size() >= 10;
         test::LedgerDocument doc;
         if (issue) {
