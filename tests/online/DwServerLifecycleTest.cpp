@@ -94,8 +94,10 @@ TEST_F(DwServerLifecycleTest, sessionThatExpiredWhileHoldingNamedLocksIsNotSilen
 
 TEST_F(DwServerLifecycleTest, thirtyTwoClientsAtOnceLoseNoUpdate)
 {
+    // A fixed number of saves per client, not a time window: on a loaded
+    // machine the sign-ins alone can outlast any window.
     constexpr int kClients = 32;
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(4);
+    constexpr int kSavesEach = 4;
     test::DwServerProcess server(db, {{"sessions", 40}});
     std::atomic<int> done{0};
     std::atomic<int> failures{0};
@@ -104,7 +106,7 @@ TEST_F(DwServerLifecycleTest, thirtyTwoClientsAtOnceLoseNoUpdate)
         clients.emplace_back([&, c] {
             try {
                 DwSource dw(server.endpoint());
-                while (std::chrono::steady_clock::now() < until) {
+                for (int save = 0; save < kSavesEach; ++save) {
                     const qint64 key = dw.serialNumber(QStringLiteral("dw_note_id"));
                     Transaction transaction(dw);
                     RecordSet counter = dw.getDataSet("select * from dw_load where id=1 for update");
@@ -125,7 +127,7 @@ TEST_F(DwServerLifecycleTest, thirtyTwoClientsAtOnceLoseNoUpdate)
     for (auto& client : clients)
         client.join();
     EXPECT_EQ(0, failures.load());
-    ASSERT_GT(done.load(), kClients);
+    ASSERT_EQ(kClients * kSavesEach, done.load());
     DwSource dw(server.endpoint());
     EXPECT_EQ(done.load(), dw.sqlInteger("select n from dw_load where id=1"));
     EXPECT_EQ(done.load(), dw.sqlInteger("select count(*) from dw_note"));
