@@ -17,3 +17,13 @@ CREATE TABLE IF NOT EXISTS sql_center (
   PRIMARY KEY (sql_center_id),
   KEY ix_sql_center_module (module)
 ) ENGINE=InnoDB DEFAULT CHARSET=tis620;
+
+-- Settings the data centre keeps per unit (department), one row per name:
+-- amc_target_months, the months of consumption a requisition's
+-- consumption-based suggestion aims to cover (2 when absent).
+CREATE TABLE IF NOT EXISTS dw_department_setting (
+  department_id int NOT NULL,
+  name varchar(50) NOT NULL,
+  value varchar(100) NULL,
+  PRIMARY KEY (department_id, name)
+) ENGINE=InnoDB DEFAULT CHARSET=tis620;

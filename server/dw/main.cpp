@@ -2,11 +2,10 @@
 #include "DwServer.h"
 #include "UserStore.h"
 #include "core/Version.h"
+#include "core/util/ConsoleInput.h"
 
 #include <QString>
 
-#include <termios.h>
-#include <unistd.h>
 #include <csignal>
 #include <cstring>
 #include <iostream>
@@ -25,34 +24,19 @@ const char kUsage[] =
     "                                            from ORVANE_DW_NEW_PASSWORD, else asked for\n"
     "       orvane-dw --version\n";
 
-std::string readLine(bool echo)
+std::string readLine(const char* prompt, bool echo)
 {
-    termios saved{};
-    const bool tty = isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &saved) == 0;
-    if (tty && !echo) {
-        termios quiet = saved;
-        quiet.c_lflag &= ~tcflag_t(ECHO);
-        tcsetattr(STDIN_FILENO, TCSANOW, &quiet);
-    }
-    std::string line;
-    std::getline(std::cin, line);
-    if (tty && !echo) {
-        tcsetattr(STDIN_FILENO, TCSANOW, &saved);
-        std::cerr << '\n';
-    }
-    return line;
+    return orvane::readConsoleLine(prompt, echo).value_or(std::string());
 }
 
 QString newPassword()
 {
     if (const char* fromEnv = std::getenv("ORVANE_DW_NEW_PASSWORD"); fromEnv && *fromEnv)
         return QString::fromUtf8(fromEnv);
-    if (!isatty(STDIN_FILENO))
-        return QString::fromStdString(readLine(true));
-    std::cerr << "New password: ";
-    const std::string first = readLine(false);
-    std::cerr << "Again: ";
-    if (readLine(false) != first)
+    if (!orvane::stdinIsTerminal())
+        return QString::fromStdString(readLine("", true));
+    const std::string first = readLine("New password: ", false);
+    if (readLine("Again: ", false) != first)
         throw std::runtime_error("the two passwords differ");
     return QString::fromStdString(first);
 }

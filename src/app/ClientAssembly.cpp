@@ -6,6 +6,7 @@
 #include "core/ui/WindowRegistry.h"
 #include "exports/ui/ExportWindows.h"
 #include "maintenance/ui/MaintenanceWindows.h"
+#include "online/ui/DashboardWindows.h"
 #include "online/ui/OnlineStockWindows.h"
 #include "online/ui/RequisitionWindows.h"
 #include "online/ui/SummaryWindows.h"
@@ -28,6 +29,7 @@ void assembleClient(Workspace& workspace, WindowRegistry& windows)
     registerSubStockWindows(windows);
     registerStockWindows(windows);
     registerMaintenanceWindows(windows);
+    registerDashboardPanel(windows);
     workspace.setOnline(std::make_unique<OnlineSessionLink>());
 }
 

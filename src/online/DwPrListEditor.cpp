@@ -9,6 +9,7 @@
 #include "stock/QuantityRule.h"
 
 #include <QRandomGenerator>
+#include <QSet>
 
 #include <algorithm>
 
@@ -222,6 +223,74 @@ int DwPrListEditor::fillFromReorderPoints()
         ui_.processEvents();
     }
     return rows.rowCount();
+}
+
+void DwPrListEditor::computeConsumption()
+{
+    const QDate date = header_.value(u"ds_subrequisition_date").toDate();
+    consumption_.emplace(dw_, departmentId_);
+    consumption_->compute(date.isValid() ? date : today_);
+}
+
+QVariant DwPrListEditor::suggestedQuantity(const QString& icode) const
+{
+    const ConsumptionSuggestion::Item* item = consumption_ ? consumption_->item(icode) : nullptr;
+    return item ? QVariant(item->suggested) : QVariant();
+}
+
+void DwPrListEditor::setTargetMonths(int months)
+{
+    ConsumptionSuggestion::writeTargetMonths(dw_, departmentId_, months);
+    computeConsumption();
+}
+
+int DwPrListEditor::fillFromConsumption()
+{
+    header_.post();
+    warehouseId_ = toInt(header_.value(u"warehouse_id"));
+    if (warehouseId_ <= 0) {
+        ui_.message(kChooseStoreFirst);
+        return -1;
+    }
+    BusyGuard busy(ui_);
+    if (!consumption_)
+        computeConsumption();
+    lines_.post();
+    int filled = 0;
+    QSet<QString> asked;
+    const int icodeField = lines_.requireField(u"icode");
+    for (int r = 0; r < lines_.rowCount(); ++r) {
+        const QString icode = lines_.valueAt(r, icodeField).toString();
+        asked.insert(icode);
+        const int suggested = suggestedQuantity(icode).toInt();
+        if (suggested <= 0)
+            continue;
+        lines_.moveTo(r);
+        lines_.edit();
+        lines_.setValue(u"qty_in", suggested);
+        lines_.post();
+        ++filled;
+    }
+    const RecordSet offered =
+        dw_.getDataSet(QStringLiteral("select s.icode,%1 as name,s.item_min from ds_subproduct s"
+                                      " where s.department_id=? and s.icode in"
+                                      " (select icode from ds_mainproduct where warehouse_id=? and pcu=\"Y\")"
+                                      " order by name,s.icode")
+                           .arg(itemDisplayNameSql(QStringLiteral("s"))),
+                       {departmentId_, warehouseId_});
+    const QHash<QString, LocalItem> local = localItems();
+    for (int r = 0; r < offered.rowCount(); ++r) {
+        const QString icode = offered.valueAt(r, 0).toString();
+        const ConsumptionSuggestion::Item* item = consumption_->item(icode);
+        if (asked.contains(icode) || !item || item->suggested <= 0)
+            continue;
+        appendLine();
+        setLine(icode, offered.valueAt(r, 1).toString(), local.value(icode), toInt(offered.valueAt(r, 2)),
+                item->stock, item->suggested);
+        lines_.post();
+        ++filled;
+    }
+    return filled;
 }
 
 bool DwPrListEditor::checkStore()

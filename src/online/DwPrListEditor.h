@@ -3,10 +3,13 @@
 #include "core/source/DataSource.h"
 #include "core/util/SessionState.h"
 #include "core/util/UiServices.h"
+#include "online/ConsumptionSuggestion.h"
 #include "online/SecondPressGate.h"
 
 #include <QDate>
 #include <QHash>
+
+#include <optional>
 
 namespace orvane {
 
@@ -63,6 +66,23 @@ public:
     // number of lines added; -1 when no store is chosen (after the message).
     int fillFromReorderPoints();
 
+    // The unit's consumption-based suggestion (ConsumptionSuggestion) for the
+    // requisition's date: computed by computeConsumption(), read by the
+    // column beside the quantity and by fillFromConsumption().
+    void computeConsumption();
+    const ConsumptionSuggestion* consumption() const { return consumption_ ? &*consumption_ : nullptr; }
+    // The suggested quantity of an item; null before computeConsumption() or
+    // when the unit has no figures for it.
+    QVariant suggestedQuantity(const QString& icode) const;
+    // Stores the unit's target months and computes the suggestion again.
+    void setTargetMonths(int months);
+    // Sets each line's quantity to its suggestion (a line suggested 0 keeps
+    // its own) and appends a line for every item of the store offered to
+    // units that is suggested and not yet asked for. The reorder fill stays
+    // as it is. The number of lines set or added; -1 when no store is chosen
+    // (after the message).
+    int fillFromConsumption();
+
     // The checks in order (a line's quantity is a whole number above 0), the
     // two-press confirmation, then the save: true
     // when written (the window closes).
@@ -102,6 +122,7 @@ private:
     qint64 warehouseId_ = 0;
     bool storeLocked_ = false;
     SecondPressGate secondPress_;
+    std::optional<ConsumptionSuggestion> consumption_;
     QString foundIcode_;
     QDate today_;
 };

@@ -47,8 +47,8 @@ RequisitionAcceptance::Requisition RequisitionAcceptance::read(qint64 requisitio
     return r;
 }
 
-std::vector<RequisitionAcceptance::Lot> RequisitionAcceptance::lotsFirstExpiry(qint64 warehouseId,
-                                                                               const QString& icode)
+std::vector<RequisitionAcceptance::IssueLine> RequisitionAcceptance::lotsFirstExpiry(qint64 warehouseId,
+                                                                                     const QString& icode)
 {
     const RecordSet balances =
         StockCardMaintenance(source_, CardBook::mainStock()).lotBalances(warehouseId, icode);
@@ -65,13 +65,13 @@ std::vector<RequisitionAcceptance::Lot> RequisitionAcceptance::lotsFirstExpiry(q
             lotNo.insert(id, balances.valueAt(r, lotField).toString());
         }
     }
-    std::vector<Lot> lots;
+    std::vector<IssueLine> lots;
     if (available.isEmpty())
         return lots;
     // The store's receipt lines of the item, soonest expiry first (lots
     // without an expiry date last).
     const RecordSet receipts = source_.getDataSet(
-        QStringLiteral("select d.ds_stockin_detail_id,d.in_price from ds_stockin_detail d"
+        QStringLiteral("select d.ds_stockin_detail_id,d.in_price,d.expire_date from ds_stockin_detail d"
                        " join ds_stockin s on s.ds_stockin_id=d.ds_stockin_id"
                        " where d.icode=? and s.warehouse_id=?"
                        " order by d.expire_date is null,d.expire_date,d.ds_stockin_detail_id"),
@@ -79,15 +79,16 @@ std::vector<RequisitionAcceptance::Lot> RequisitionAcceptance::lotsFirstExpiry(q
     for (int r = 0; r < receipts.rowCount(); ++r) {
         const qint64 id = receipts.valueAt(r, 0).toLongLong();
         if (available.contains(id))
-            lots.push_back({id, lotNo.value(id), available.value(id), receipts.valueAt(r, 1).toDouble()});
+            lots.push_back({icode, id, lotNo.value(id), receipts.valueAt(r, 2).toDate(), available.value(id),
+                            receipts.valueAt(r, 1).toDouble(), 0});
     }
     return lots;
 }
 
-std::vector<RequisitionAcceptance::Take> RequisitionAcceptance::plan(const Requisition& requisition,
-                                                                     Result& result)
+std::vector<RequisitionAcceptance::IssueLine> RequisitionAcceptance::plan(const Requisition& requisition,
+                                                                          QStringList& shortages)
 {
-    std::vector<Take> takes;
+    std::vector<IssueLine> takes;
     for (const auto& [icode, want] : requisition.asked) {
         // The lots hold no more than the item's balance in the store.
         int left = std::min<qint64>(
@@ -98,24 +99,24 @@ std::vector<RequisitionAcceptance::Take> RequisitionAcceptance::plan(const Requi
                                                    {requisition.warehouseId, icode})
                                           .toLongLong()));
         const int shortBy = want - left;
-        for (const Lot& lot : lotsFirstExpiry(requisition.warehouseId, icode)) {
+        for (IssueLine lot : lotsFirstExpiry(requisition.warehouseId, icode)) {
             if (left <= 0)
                 break;
-            const int qty = std::min(left, lot.available);
-            takes.push_back({icode, lot, qty});
-            left -= qty;
+            lot.qty = std::min(left, lot.available);
+            left -= lot.qty;
+            takes.push_back(std::move(lot));
         }
         if (left + shortBy > 0)
-            result.shortages
+            shortages
                 << QStringLiteral("%1: asked %2, issued %3").arg(icode).arg(want).arg(want - left - shortBy);
     }
     return takes;
 }
 
 std::vector<DeltaTarget> RequisitionAcceptance::post(const Requisition& requisition,
-                                                     const std::vector<Take>& takes, const QString& staff,
-                                                     const QDateTime& when, StockCardPosting& posting,
-                                                     Result& result)
+                                                     const std::vector<IssueLine>& takes,
+                                                     const QString& staff, const QDateTime& when,
+                                                     StockCardPosting& posting, Result& result)
 {
     const int year = buddhistYear(when.date().year());
     result.stockoutId = source_.serialNumber(QStringLiteral("ds_stockout_id"));
@@ -140,16 +141,16 @@ std::vector<DeltaTarget> RequisitionAcceptance::post(const Requisition& requisit
         takes.empty() ? std::vector<qint64>{}
                       : source_.serialNumbers(QStringLiteral("ds_stockout_detail_id"), int(takes.size()));
     for (std::size_t i = 0; i < takes.size(); ++i) {
-        const Take& t = takes[i];
+        const IssueLine& t = takes[i];
         lines.append();
         lines.setValue(u"ds_stockout_detail_id", lineIds[i]);
         lines.setValue(u"ds_stockout_id", result.stockoutId);
         lines.setValue(u"icode", t.icode);
-        lines.setValue(u"ds_stockin_detail_id", t.lot.id);
-        lines.setValue(u"lot_no", t.lot.lotNo);
+        lines.setValue(u"ds_stockin_detail_id", t.lotId);
+        lines.setValue(u"lot_no", t.lotNo);
         lines.setValue(u"qty_out", t.qty);
         lines.setValue(u"qty_free", 0);
-        lines.setValue(u"price", t.lot.unitCost);
+        lines.setValue(u"price", t.unitCost);
         lines.setValue(u"has_stock", QStringLiteral("Y"));
         lines.post();
 
@@ -157,8 +158,8 @@ std::vector<DeltaTarget> RequisitionAcceptance::post(const Requisition& requisit
         m.kind = CardMovement::Kind::Issue;
         m.icode = t.icode;
         m.store = requisition.warehouseId;
-        m.lotId = t.lot.id;
-        m.lotNo = t.lot.lotNo;
+        m.lotId = t.lotId;
+        m.lotNo = t.lotNo;
         m.documentLineId = lineIds[i];
         m.qty = t.qty;
         m.when = when;
@@ -176,29 +177,71 @@ RequisitionAcceptance::Result RequisitionAcceptance::accept(qint64 requisitionId
                                                             bool issue, const QDateTime& when)
 {
     const Requisition requisition = read(requisitionId, staff, when.date());
-    Result result;
     if (!issue) {
         Transaction tx(source_);
         source_.updateDeltas({requisition.acceptance});
         tx.commit();
-        return result;
+        return {};
     }
+    return this->issue(requisition, staff, when, nullptr);
+}
+
+RequisitionAcceptance::Proposal RequisitionAcceptance::propose(qint64 requisitionId)
+{
+    const Requisition requisition = read(requisitionId, QString(), QDate::currentDate());
+    Proposal proposal;
+    if (requisition.warehouseId > 0)
+        proposal.lines = plan(requisition, proposal.shortages);
+    return proposal;
+}
+
+RequisitionAcceptance::Result RequisitionAcceptance::acceptWithLines(qint64 requisitionId,
+                                                                     const QString& staff,
+                                                                     const std::vector<IssueLine>& lines,
+                                                                     const QDateTime& when)
+{
+    std::vector<IssueLine> given;
+    for (const IssueLine& line : lines) {
+        if (line.qty < 0)
+            throw UserError(QStringLiteral("จำนวนจ่าย %1 lot %2 ติดลบ").arg(line.icode, line.lotNo));
+        if (line.qty > 0)
+            given.push_back(line);
+    }
+    if (given.empty())
+        throw UserError(QStringLiteral("ใบเบิกเลขที่ %1 ไม่มีรายการที่จะจ่าย").arg(requisitionId));
+    return issue(read(requisitionId, staff, when.date()), staff, when, &given);
+}
+
+RequisitionAcceptance::Result RequisitionAcceptance::issue(const Requisition& requisition,
+                                                           const QString& staff, const QDateTime& when,
+                                                           const std::vector<IssueLine>* given)
+{
+    const qint64 requisitionId = requisition.id;
     if (requisition.warehouseId <= 0)
         throw UserError(QStringLiteral("ใบเบิกเลขที่ %1 ไม่ได้ระบุคลังที่เบิก").arg(requisitionId));
 
+    Result result;
     StockCardPosting posting(source_, CardBook::mainStock());
     const LotGroupLimit limit = LotGroupLimit::mainStore();
     posting.limitIssues(limit);
     posting.lockDocument(kTable, requisitionId);
+    QStringList items;
     for (const auto& asked : requisition.asked)
-        posting.lockItem(requisition.warehouseId, asked.first);
+        items << asked.first;
+    if (given)
+        for (const IssueLine& line : *given)
+            items << line.icode;
+    items.removeDuplicates();
+    for (const QString& icode : items)
+        posting.lockItem(requisition.warehouseId, icode);
     posting.require([requisitionId](DataSource& source) {
         if (source.sqlInteger(QStringLiteral("select count(*) from ds_stockout where ds_subrequisition_id=?"),
                               {requisitionId}) > 0)
             throw UserError(QStringLiteral("ใบเบิกเลขที่ %1 จ่ายสินค้าไปแล้ว").arg(requisitionId));
     });
     posting.save([&](DataSource&) {
-        return post(requisition, plan(requisition, result), staff, when, posting, result);
+        return post(requisition, given ? *given : plan(requisition, result.shortages), staff, when, posting,
+                    result);
     });
     return result;
 }

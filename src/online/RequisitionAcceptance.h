@@ -5,6 +5,8 @@
 #include <QDateTime>
 #include <QStringList>
 
+#include <vector>
+
 namespace orvane {
 
 class StockCardPosting;
@@ -14,6 +16,24 @@ class StockCardPosting;
 // on the data-centre database (`source`, which outlives the object).
 class RequisitionAcceptance {
 public:
+    // One line of an issue: a quantity of an item from one of the store's
+    // lots (a receipt line), with what the lot held when it was read.
+    struct IssueLine {
+        QString icode;
+        qint64 lotId = 0;
+        QString lotNo;
+        QDate expiry;  // null: no expiry date
+        int available = 0;
+        double unitCost = 0;
+        int qty = 0;
+    };
+    // What an issue of the requisition would be now: lines first expiry
+    // first, and the items short of stock.
+    struct Proposal {
+        std::vector<IssueLine> lines;
+        QStringList shortages;  // "icode: asked n, issued m"
+    };
+
     struct Result {
         qint64 stockoutId = 0;  // 0 when nothing was issued
         QString docNo;
@@ -36,6 +56,18 @@ public:
     Result accept(qint64 requisitionId, const QString& staff, bool issue,
                   const QDateTime& when = QDateTime::currentDateTime());
 
+    // The issue accept() would make now, for the store's staff to review and
+    // edit; nothing is written or locked. UserError as accept().
+    Proposal propose(qint64 requisitionId);
+
+    // Accepts and issues the given lines as they are (edited quantities;
+    // lines of 0 are left out). Under the posting's locks each lot is checked
+    // against its balance now (UserError naming the item and lot), and the
+    // requisition must not be issued yet. UserError as accept(), also when no
+    // line is left to issue.
+    Result acceptWithLines(qint64 requisitionId, const QString& staff, const std::vector<IssueLine>& lines,
+                           const QDateTime& when = QDateTime::currentDateTime());
+
 private:
     struct Requisition {
         qint64 id = 0;
@@ -44,24 +76,14 @@ private:
         DeltaTarget acceptance;
         std::vector<std::pair<QString, int>> asked;  // icode, quantity, in the requisition's order
     };
-    struct Lot {
-        qint64 id = 0;
-        QString lotNo;
-        int available = 0;
-        double unitCost = 0;
-    };
-    struct Take {
-        QString icode;
-        Lot lot;
-        int qty = 0;
-    };
-
     Requisition read(qint64 requisitionId, const QString& staff, const QDate& acceptDate);
-    std::vector<Lot> lotsFirstExpiry(qint64 warehouseId, const QString& icode);
-    std::vector<Take> plan(const Requisition& requisition, Result& result);
-    std::vector<DeltaTarget> post(const Requisition& requisition, const std::vector<Take>& takes,
+    std::vector<IssueLine> lotsFirstExpiry(qint64 warehouseId, const QString& icode);
+    std::vector<IssueLine> plan(const Requisition& requisition, QStringList& shortages);
+    std::vector<DeltaTarget> post(const Requisition& requisition, const std::vector<IssueLine>& lines,
                                   const QString& staff, const QDateTime& when, StockCardPosting& posting,
                                   Result& result);
+    Result issue(const Requisition& requisition, const QString& staff, const QDateTime& when,
+                 const std::vector<IssueLine>* given);
 
     DataSource& source_;
 };

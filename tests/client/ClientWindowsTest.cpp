@@ -5,13 +5,24 @@
 #include "ScriptedUi.h"
 #include "TestApp.h"
 #include "core/app/LoginFlow.h"
+#include "core/app/MainCommand.h"
 #include "core/app/Workspace.h"
+#include "core/ui/HomePanel.h"
 #include "core/ui/WindowRegistry.h"
+#include "online/DwHospitalRequisition.h"
+#include "online/DwSubStockInList.h"
+#include "online/SummaryBalance.h"
+#include "online/UnitDashboard.h"
+#include "online/ui/UnitDashboardPanel.h"
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <numeric>
+
 #include <QApplication>
 #include <QProcess>
+#include <QPushButton>
 #include <QTemporaryDir>
 
 using namespace orvane;
@@ -159,5 +170,91 @@ TEST_F(ClientWindowsTest, dataCentreWindowsKeepWorkingAcrossReconnectsAndSignIns
     DataSource* dw = workspace_->dataCentre();
     ASSERT_NE(nullptr, dw);
     EXPECT_EQ(3, dw->sqlInteger("select count(*) from stock_department where oldcode like ?", {"0374%"}));
+    EXPECT_TRUE(ui_.messages.isEmpty()) << ui_.messages.join('\n').toStdString();
+}
+
+// The dashboard beside the home page counts what the windows it opens show,
+// on the demo's data, and each count names a command of the main window.
+TEST_F(ClientWindowsTest, unitDashboardCountsWhatItsWindowsShow)
+{
+    std::unique_ptr<QWidget> made((*windows_.find(HomePanel::kName))(*workspace_, nullptr));
+    auto* panel = qobject_cast<UnitDashboardPanel*>(made.get());
+    ASSERT_NE(nullptr, panel);
+    panel->refresh();
+    const UnitDashboard::Counts counts = panel->counts();
+    DataSource& dw = *workspace_->dataCentre();
+    const qint64 unit = workspace_->session().dwDepartmentId;
+    const QDate today = QDate::currentDate();
+
+    int belowMinimum = 0;
+    const RecordSet items = dw.getDataSet(
+        "select icode,item_min from ds_subproduct where department_id=? and istatus='Y' and item_min>0",
+        {unit});
+    for (int r = 0; r < items.rowCount(); ++r)
+        belowMinimum +=
+            latestSummaryBalance(dw, items.valueAt(r, 0).toString(), unit) <= items.valueAt(r, 1).toInt();
+    EXPECT_EQ(counts[UnitDashboard::BelowMinimum], belowMinimum);
+
+    // The issue window offers the lots of the latest summary with a balance.
+    int expiring = 0;
+    const RecordSet lots = dw.getDataSet(
+        "select d.icode,d.expire_date,h.peroid_year,h.peroid_month,"
+        "ifnull(d.income,0)+ifnull(d.qty_in,0)-ifnull(d.hosxp_out,0)-ifnull(d.qty_out,0)"
+        " from ds_substock_summary_detail d join ds_substock_summary h"
+        " on h.substock_summary_code=d.substock_summary_code and h.department_id=d.department_id"
+        " where d.department_id=? order by d.icode,h.peroid_year desc,h.peroid_month desc",
+        {unit});
+    QString icode, newest;
+    for (int r = 0; r < lots.rowCount(); ++r) {
+        const QString period = lots.valueAt(r, 2).toString() + lots.valueAt(r, 3).toString();
+        if (lots.valueAt(r, 0).toString() != icode) {
+            icode = lots.valueAt(r, 0).toString();
+            newest = period;
+        }
+        const QDate expiry = lots.valueAt(r, 1).toDate();
+        expiring += period == newest && lots.valueAt(r, 4).toInt() > 0 && expiry.isValid() &&
+                    expiry <= today.addMonths(3);
+    }
+    EXPECT_EQ(counts[UnitDashboard::ExpiringLots], expiring);
+    // The demo closes every month before this one once the 5th has passed.
+    EXPECT_EQ(counts[UnitDashboard::MonthsNotClosed], today.day() > 5 ? 0 : 1);
+
+    DwSubStockInList waiting(dw, workspace_->session(), ui_);
+    waiting.open();
+    EXPECT_EQ(counts[UnitDashboard::IssuesWaiting], waiting.show(today, today, true, QString()).rowCount());
+    EXPECT_GE(counts[UnitDashboard::IssuesWaiting], 1);
+    DwHospitalRequisition hospital(dw, workspace_->session(), ui_);
+    hospital.showPending();
+    int pending = 0;
+    for (int r = 0; r < hospital.requisitions().rowCount(); ++r)
+        pending += hospital.requisitions()
+                       .valueAt(r, hospital.requisitions().requireField(u"department_id"))
+                       .toLongLong() == unit;
+    EXPECT_EQ(counts[UnitDashboard::RequisitionsWaiting], pending);
+
+    QStringList asked;
+    QObject::connect(panel, &HomePanel::commandRequested, [&asked](const QString& id) { asked << id; });
+    for (int i = 0; i < UnitDashboard::CountKinds; ++i) {
+        const auto count = UnitDashboard::Count(i);
+        EXPECT_NE(nullptr, findMainCommand(UnitDashboard::commandId(count))) << i;
+        panel->countButton(count)->click();
+        EXPECT_EQ(asked.value(i), UnitDashboard::commandId(count));
+    }
+
+    UnitDashboard dashboard(dw, unit);
+    const UnitDashboard::Chart chart = dashboard.dispensing(today);
+    EXPECT_EQ(chart.months.size(), 12);
+    ASSERT_FALSE(chart.items.empty());
+    EXPECT_LE(chart.items.size(), 10u);
+    int previous = INT_MAX;
+    for (const auto& s : chart.items) {
+        const int total = std::accumulate(s.perMonth.begin(), s.perMonth.end(), 0);
+        EXPECT_LE(total, previous);
+        previous = total;
+    }
+    made->resize(480, 640);
+    made->show();
+    QApplication::processEvents();
+    test::keepPicture(*made, "unit-dashboard.png");
     EXPECT_TRUE(ui_.messages.isEmpty()) << ui_.messages.join('\n').toStdString();
 }

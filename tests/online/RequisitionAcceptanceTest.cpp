@@ -1,7 +1,9 @@
 #include "AdminProcess.h"
 #include "DwServerProcess.h"
 #include "LocalDatabase.h"
+#include "ScriptedUi.h"
 #include "core/util/UserError.h"
+#include "online/DwHospitalRequisition.h"
 #include "online/DwSource.h"
 #include "online/RequisitionAcceptance.h"
 #include "stock/LedgerVerifier.h"
@@ -131,6 +133,75 @@ TEST_F(RequisitionAcceptanceTest, issueTakesTheStoresLotsFirstExpiryFirstAtTheir
     EXPECT_EQ(QStringLiteral("Y"), db.source().sqlString("select accept_yn from ds_subrequisition"));
 
     EXPECT_THROW(RequisitionAcceptance(db.source()).accept(7, QStringLiteral("store"), true), UserError);
+}
+
+// The hospital store's window proposes line by line what the admin command
+// issues, and issues what its staff edited, checked under the locks.
+TEST_F(RequisitionAcceptanceTest, hospitalWindowProposesWhatTheAdminCommandIssues)
+{
+    SessionState session;
+    session.currentLoginName = QStringLiteral("store");
+    test::ScriptedUi ui;
+    DwHospitalRequisition desk(db.source(), session, ui);
+    desk.showPending();
+    ASSERT_EQ(desk.requisitions().rowCount(), 1);
+    desk.choose(7);
+    RecordSet& proposal = desk.proposal();
+    EXPECT_EQ(desk.shortages(), (QStringList{QStringLiteral("1000002: asked 5, issued 0"),
+                                             QStringLiteral("1000003: asked 8, issued 0")}));
+
+    const test::AdminProcess admin(db.params());
+    const auto run = admin.run({"hospital", "accept-requisition", "7", "--issue"});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const RecordSet issued = db.source().getDataSet(
+        "select icode,ds_stockin_detail_id,lot_no,qty_out,price from ds_stockout_detail"
+        " order by ds_stockout_detail_id");
+    ASSERT_EQ(issued.rowCount(), proposal.rowCount());
+    for (int r = 0; r < issued.rowCount(); ++r)
+        for (const char* f : {"icode", "ds_stockin_detail_id", "lot_no", "qty_out", "price"})
+            EXPECT_EQ(issued.valueAt(r, issued.requireField(QString::fromLatin1(f))).toString(),
+                      proposal.valueAt(r, proposal.requireField(QString::fromLatin1(f))).toString())
+                << r << f;
+    desk.showPending();
+    EXPECT_TRUE(desk.requisitions().isEmpty());
+}
+
+TEST_F(RequisitionAcceptanceTest, hospitalWindowIssuesTheEditedProposalWithinTheLots)
+{
+    SessionState session;
+    test::ScriptedUi ui;
+    DwHospitalRequisition desk(db.source(), session, ui);
+    EXPECT_EQ(desk.issue(), 0);  // none chosen
+    desk.choose(7);
+    RecordSet& proposal = desk.proposal();
+    ASSERT_EQ(proposal.rowCount(), 2);  // lot 12 (Dec) 50, lot 11 (Jun) 20
+    const auto setQty = [&](int row, int qty) {
+        proposal.moveTo(row);
+        proposal.edit();
+        proposal.setValue(u"qty_out", qty);
+        proposal.post();
+    };
+    setQty(0, 30);
+    setQty(1, 41);  // lot 11 holds 40
+    desk.refreshShortages();
+    EXPECT_EQ(desk.asked().valueAt(0, desk.asked().requireField(u"issued")).toInt(), 71);
+    EXPECT_THROW(desk.issue(), UserError);
+    EXPECT_EQ(db.source().sqlInteger("select count(*) from ds_stockout"), 0);
+    setQty(0, 0);
+    setQty(1, 0);
+    EXPECT_THROW(desk.issue(), UserError);  // nothing left to issue
+
+    setQty(0, 30);
+    setQty(1, 40);
+    EXPECT_GT(desk.issue(), 0);
+    const RecordSet issued = db.source().getDataSet(
+        "select ds_stockin_detail_id,qty_out from ds_stockout_detail order by ds_stockout_detail_id");
+    ASSERT_EQ(issued.rowCount(), 2);
+    EXPECT_EQ(issued.valueAt(0, 0).toInt(), 12);
+    EXPECT_EQ(issued.valueAt(0, 1).toInt(), 30);
+    EXPECT_EQ(issued.valueAt(1, 0).toInt(), 11);
+    EXPECT_EQ(issued.valueAt(1, 1).toInt(), 40);
+    EXPECT_EQ(db.source().sqlString("select accept_yn from ds_subrequisition"), QStringLiteral("Y"));
 }
 
 // Store workstations accepting requisitions for the same items at once,

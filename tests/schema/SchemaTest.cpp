@@ -167,6 +167,7 @@ TEST_F(Schema, fixtureHoldsTheHisDataCentreAndPortalTables)
                                                "provis_instype",
                                                "drugusage",
                                                "dw_emr_cup",
+                                               "dw_department_setting",
                                                "sql_center",
                                                "cup_script",
                                                "hospital_host"};

@@ -110,6 +110,8 @@ void TestDatabase::applySchema(bool hisFixture) const
 {
     SchemaSelection selection;
     selection.hisFixture = hisFixture;
+    // A test database may play the data centre: its own tables come too.
+    selection.dataCentre = true;
     const auto files = schemaFiles(sourceDir() / "schema", selection);
     // One connection and one round trip: a suite's database is ready fast.
     std::string statements;

@@ -1,4 +1,5 @@
 #include "AdminCommand.h"
+#include "AmcCommand.h"
 #include "DatabaseCommands.h"
 #include "DbCommands.h"
 #include "DemoCommand.h"
@@ -56,6 +57,7 @@ const std::vector<AdminCommand>& adminCommands()
         {"report-load", "report-load FILE|FOLDER... [--db NAME]", runReportLoad},
         {"script", "script FILE [--dw] [--db NAME]   (questions answered no, inputs cancelled)", runScript},
         {"hospital", "hospital accept-requisition ID [--issue] [--staff NAME] [--db NAME]", runHospital},
+        {"amc", "amc --department D [--month BE-YYYY-MM] [--target-months N] [--dw] [--db NAME]", runAmc},
         {"summary",
          "summary online --department D --month BE-YYYY-MM [--item ICODE] [--begin-stock] [--db NAME] "
          "[--dw-host H --dw-port P --dw-user U] | summary local --month BE-YYYY-MM [--db NAME]",

@@ -3,12 +3,10 @@
 #include "AdminDatabase.h"
 #include "StatementParams.h"
 #include "core/source/LocalSource.h"
+#include "core/util/ConsoleInput.h"
 #include "core/util/DeploymentSettings.h"
 #include "online/DataCentreLookup.h"
 #include "online/DwSource.h"
-
-#include <termios.h>
-#include <unistd.h>
 
 #include <iostream>
 #include <optional>
@@ -22,21 +20,7 @@ QString askPassword()
 {
     if (const char* fromEnv = std::getenv("ORVANE_DW_PASSWORD"))
         return QString::fromUtf8(fromEnv);
-    termios saved{};
-    const bool tty = isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &saved) == 0;
-    if (tty) {
-        std::cerr << "Data-centre password: ";
-        termios quiet = saved;
-        quiet.c_lflag &= ~tcflag_t(ECHO);
-        tcsetattr(STDIN_FILENO, TCSANOW, &quiet);
-    }
-    std::string line;
-    std::getline(std::cin, line);
-    if (tty) {
-        tcsetattr(STDIN_FILENO, TCSANOW, &saved);
-        std::cerr << '\n';
-    }
-    return argText(line);
+    return argText(readConsoleLine("Data-centre password: ", false).value_or(std::string()));
 }
 
 // The server the web service names for the hospital code of the unit's own

@@ -2,6 +2,7 @@
 
 #include "AdminDatabase.h"
 
+#include "core/util/ConsoleInput.h"
 #include "core/util/DeploymentSettings.h"
 #include "core/util/Settings.h"
 #include "core/util/StoredPasswordCipher.h"
@@ -9,13 +10,9 @@
 #include <QString>
 
 #include <iostream>
+#include <optional>
 #include <stdexcept>
 #include <string>
-
-#ifndef _WIN32
-#include <termios.h>
-#include <unistd.h>
-#endif
 
 namespace orvane::admin {
 
@@ -30,35 +27,15 @@ StoredPasswordCipher cipher()
     return StoredPasswordCipher(deployment.settingsKeyPhrase());
 }
 
-// One line of standard input, without its line break; the terminal does not
-// echo it. Secrets come this way rather than on the command line, which other
-// users of the machine can see.
+// One line of standard input, not echoed on a terminal. Secrets come this
+// way rather than on the command line, which other users of the machine can
+// see.
 std::string readSecretLine(const char* prompt)
 {
-#ifndef _WIN32
-    const bool terminal = isatty(STDIN_FILENO);
-    termios saved{};
-    if (terminal) {
-        std::cerr << prompt << std::flush;
-        tcgetattr(STDIN_FILENO, &saved);
-        termios quiet = saved;
-        quiet.c_lflag &= ~tcflag_t(ECHO);
-        tcsetattr(STDIN_FILENO, TCSANOW, &quiet);
-    }
-#endif
-    std::string line;
-    const bool read = bool(std::getline(std::cin, line));
-#ifndef _WIN32
-    if (terminal) {
-        tcsetattr(STDIN_FILENO, TCSANOW, &saved);
-        std::cerr << '\n';
-    }
-#endif
-    if (!read)
+    std::optional<std::string> line = readConsoleLine(prompt, false);
+    if (!line)
         throw std::runtime_error("nothing read from standard input");
-    if (!line.empty() && line.back() == '\r')
-        line.pop_back();
-    return line;
+    return *line;
 }
 
 // A secret never comes as an argument, which other users of the machine can

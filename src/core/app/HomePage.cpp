@@ -1,6 +1,6 @@
 #include "core/app/HomePage.h"
 
-#include <QFile>
+#include <QSysInfo>
 #include <QUrlQuery>
 
 namespace orvane {
@@ -24,15 +24,7 @@ QUrl HomePage::manualAddress(const QString& serviceBase)
 
 QString machineIdentity()
 {
-    for (const char* path : {"/etc/machine-id", "/var/lib/dbus/machine-id"}) {
-        QFile file(QString::fromLatin1(path));
-        if (file.open(QIODevice::ReadOnly)) {
-            const QString id = QString::fromLatin1(file.readAll()).trimmed();
-            if (!id.isEmpty())
-                return id;
-        }
-    }
-    return {};
+    return QString::fromLatin1(QSysInfo::machineUniqueId());
 }
 
 }  // namespace orvane

@@ -31,8 +31,9 @@ private:
     bool visible_ = false;
 };
 
-// The machine's own identity sent as comp_id: /etc/machine-id (or the
-// D-Bus copy of it); "" when neither can be read.
+// The machine's own identity sent as comp_id: Qt's machine unique id
+// (/etc/machine-id or its D-Bus copy on Linux, the MachineGuid of the
+// registry on Windows); "" when there is none.
 QString machineIdentity();
 
 }  // namespace orvane

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QString>
+#include <QVariant>
+
+#include <functional>
 
 namespace orvane {
 
@@ -14,6 +17,7 @@ struct GridColumn {
         IconWhenY,  // a tick icon when the field holds "Y"
         Check,      // a check box: checked when the field holds checkedValue
         Picture,    // the picture (JPEG, PNG...) a binary field holds, as the cell's icon
+        Computed,   // a figure the window computes per row (no field), read-only
     };
 
     Kind kind = Kind::Field;
@@ -26,7 +30,8 @@ struct GridColumn {
     bool hasTypedEditor = false;  // the editor follows the field type (below)
     bool hasFooterSum = false;
     bool isHidden = false;
-    int widthChars = 0;  // 0: fitted to the contents
+    int widthChars = 0;                        // 0: fitted to the contents
+    std::function<QVariant(int row)> compute;  // Computed: the row's value
 
     static GridColumn field(QString caption, QString fieldName)
     {
@@ -41,6 +46,16 @@ struct GridColumn {
         c.kind = Kind::RowNumber;
         c.caption = std::move(caption);
         c.widthChars = 5;
+        return c;
+    }
+    // A number shown beside the record set's fields, e.g. a suggestion
+    // computed from the row's item; the function must outlive the grid.
+    static GridColumn computed(QString caption, std::function<QVariant(int row)> value)
+    {
+        GridColumn c;
+        c.kind = Kind::Computed;
+        c.caption = std::move(caption);
+        c.compute = std::move(value);
         return c;
     }
     static GridColumn iconWhenY(QString caption, QString fieldName)

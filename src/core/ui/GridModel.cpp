@@ -34,7 +34,7 @@ GridModel::GridModel(RecordSet& records, QVector<GridColumn> columns, QObject* p
 int GridModel::fieldOf(int column) const
 {
     const GridColumn& c = columns_[column];
-    if (c.kind == GridColumn::Kind::RowNumber)
+    if (c.kind == GridColumn::Kind::RowNumber || c.kind == GridColumn::Kind::Computed)
         return -1;
     return records_.fieldIndex(c.fieldName);
 }
@@ -76,6 +76,13 @@ QString GridModel::displayText(int row, int column) const
     const GridColumn& c = columns_[column];
     if (c.kind == GridColumn::Kind::RowNumber)
         return QString::number(row + 1);
+    if (c.kind == GridColumn::Kind::Computed) {
+        const QVariant value = c.compute(row);
+        if (!value.isValid() || value.isNull())
+            return {};
+        return c.displayFormat.isEmpty() ? value.toString()
+                                         : GridNumberFormat(c.displayFormat).format(value.toDouble());
+    }
     if (c.kind != GridColumn::Kind::Field)
         return {};
     const int field = fieldOf(column);
@@ -104,6 +111,8 @@ QVariant GridModel::data(const QModelIndex& index, int role) const
         case Qt::DisplayRole:
             return displayText(index.row(), index.column());
         case Qt::EditRole:
+            if (c.kind == GridColumn::Kind::Computed)
+                return c.compute(index.row());
             return field < 0 ? QVariant() : records_.valueAt(index.row(), field);
         case Qt::CheckStateRole:
             if (c.kind != GridColumn::Kind::Check || field < 0)
@@ -120,7 +129,7 @@ QVariant GridModel::data(const QModelIndex& index, int role) const
                 return QApplication::style()->standardIcon(QStyle::SP_DialogApplyButton);
             return {};
         case Qt::TextAlignmentRole:
-            if (c.kind == GridColumn::Kind::RowNumber ||
+            if (c.kind == GridColumn::Kind::RowNumber || c.kind == GridColumn::Kind::Computed ||
                 (field >= 0 && isNumeric(records_.field(field).type)))
                 return int(Qt::AlignRight | Qt::AlignVCenter);
             if (c.kind != GridColumn::Kind::Field)

@@ -13,6 +13,7 @@
 #include "core/ui/DebugWindowForm.h"
 #include "core/ui/ErrorGuard.h"
 #include "core/ui/HOSoSConnectionSettingForm.h"
+#include "core/ui/HomePanel.h"
 #include "core/ui/LoginForm.h"
 #include "core/ui/MainStatusBar.h"
 #include "core/ui/Ribbon.h"
@@ -143,7 +144,7 @@ void MainForm::showEvent(QShowEvent* event)
 bool MainForm::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == mdi_->viewport() && event->type() == QEvent::Resize)
-        homeView_->setGeometry(mdi_->viewport()->rect());
+        placeHomePage();
     return QMainWindow::eventFilter(watched, event);
 }
 
@@ -193,6 +194,7 @@ void MainForm::loginSequence()
         online->setUp(workspace_);
         updateOnlineStatus();
     }
+    buildHomePanel();
     if (!pendingWindow_.isEmpty())
         openNamedWindow(std::exchange(pendingWindow_, QString()));
 }
@@ -230,11 +232,38 @@ void MainForm::showHomePage()
     watcher->setFuture(QtConcurrent::run(fetchHomePage, address));
 }
 
+void MainForm::buildHomePanel()
+{
+    delete homePanel_;
+    if (const WindowFactory* factory = windows_.find(HomePanel::kName))
+        homePanel_ = (*factory)(workspace_, mdi_->viewport());
+    if (auto* panel = qobject_cast<HomePanel*>(homePanel_.data()))
+        connect(panel, &HomePanel::commandRequested, this, [this](const QString& id) { runCommand(id); });
+    applyHomePage();
+}
+
+void MainForm::placeHomePage()
+{
+    const QRect area = mdi_->viewport()->rect();
+    if (!homePanel_) {
+        homeView_->setGeometry(area);
+        return;
+    }
+    // The home page keeps the left and the wider part; the panel sits beside it.
+    const int width = std::min(480, area.width() / 2);
+    homeView_->setGeometry(area.adjusted(0, 0, -width, 0));
+    homePanel_->setGeometry(area.right() - width + 1, area.top(), width, area.height());
+}
+
 void MainForm::applyHomePage()
 {
-    homeView_->setGeometry(mdi_->viewport()->rect());
+    placeHomePage();
     homeView_->setVisible(home_.isVisible());
     homeView_->lower();
+    if (homePanel_) {
+        homePanel_->setVisible(home_.isVisible());
+        homePanel_->lower();
+    }
 }
 
 void MainForm::runCommand(const QString& commandId)

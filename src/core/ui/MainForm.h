@@ -57,6 +57,7 @@ public:
     QMdiArea* mdiArea() const { return mdi_; }
     Ribbon* ribbon() const { return ribbon_; }
     bool isHomePageVisible() const { return home_.isVisible(); }
+    QWidget* homePanel() const { return homePanel_; }
     const MainStatusBar& status() const { return status_; }
     QProgressBar* progressBar() const { return status_.progressBar(); }
 
@@ -71,6 +72,8 @@ private:
     void openManual();
     void showHomePage();
     void applyHomePage();
+    void placeHomePage();
+    void buildHomePanel();
     // Shows a new working window maximised inside the main window, freed
     // when closed; `name` is its registry name.
     void addChildWindow(QWidget* window, const QString& name);
@@ -94,6 +97,7 @@ private:
     QTimer loginTimer_;
     QTimer closeTimer_;
     QPointer<DebugWindowForm> trace_;
+    QPointer<QWidget> homePanel_;  // beside the home page, rebuilt at every sign-in
     bool shown_ = false;
     bool loginOnShow_ = true;
     int homeRequest_ = 0;  // the home page fetch of the latest sign-in

@@ -40,7 +40,8 @@ QVector<XlsxColumn> gridColumns(const GridModel& grid)
 {
     QVector<XlsxColumn> columns;
     for (const GridColumn& column : grid.columns()) {
-        if (column.kind != GridColumn::Kind::RowNumber && !column.isHidden)
+        if (column.kind != GridColumn::Kind::RowNumber && column.kind != GridColumn::Kind::Computed &&
+            !column.isHidden)
             columns.push_back({column.caption, column.fieldName});
     }
     return columns;

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -40,10 +41,13 @@ DwPrListEditForm::DwPrListEditForm(DataSource& dw, DataSource& local, const Sess
       date_(new BuddhistDateEdit(this)),
       useDate_(new BuddhistDateEdit(this)),
       store_(new LookupCombo(this)),
-      approve_(new QCheckBox(QStringLiteral("ยืนยันใบเบิก"), this))
+      approve_(new QCheckBox(QStringLiteral("ยืนยันใบเบิก"), this)),
+      targetMonths_(new QSpinBox(this))
 {
     setWindowTitle(QStringLiteral("รายการใบเบิก"));
     editor_.open(departmentId, requisitionId);
+    // The window opens also when the suggestion cannot be read; the error box says why.
+    guarded(ui, [this] { editor_.computeConsumption(); })();
     grid_ = new RecordSetGrid(
         editor_.lines(),
         {GridColumn::rowNumber(),
@@ -54,6 +58,13 @@ DwPrListEditForm::DwPrListEditForm(DataSource& dw, DataSource& local, const Sess
          GridColumn::field(QStringLiteral("จำนวนเบิก"), QStringLiteral("qty_in"))
              .format(QStringLiteral(",0"))
              .editable(),
+         GridColumn::computed(
+             QStringLiteral("แนะนำ (AMC)"),
+             [this](int row) {
+                 return editor_.suggestedQuantity(
+                     editor_.lines().valueAt(row, editor_.lines().requireField(u"icode")).toString());
+             })
+             .format(QStringLiteral(",0")),
          GridColumn::field(QStringLiteral("หน่วยเบิก"), QStringLiteral("unit_name")),
          GridColumn::field(QStringLiteral("ราคารวม"), QStringLiteral("sum_price"))
              .format(QStringLiteral(",0.00;-,0.00"))
@@ -91,6 +102,10 @@ DwPrListEditForm::DwPrListEditForm(DataSource& dw, DataSource& local, const Sess
     auto* save = new QPushButton(QStringLiteral("บันทึก"), this);
     auto* close = new QPushButton(QStringLiteral("ปิด"), this);
     bottom->addWidget(fill);
+    auto* fillAmc = new QPushButton(QStringLiteral("ดึงจำนวนแนะนำ (AMC) มาใช้"), this);
+    bottom->addWidget(new QLabel(QStringLiteral("เป้าหมาย (เดือน)"), this));
+    bottom->addWidget(targetMonths_);
+    bottom->addWidget(fillAmc);
     bottom->addWidget(approve_);
     bottom->addWidget(save);
     bottom->addWidget(close);
@@ -134,6 +149,19 @@ DwPrListEditForm::DwPrListEditForm(DataSource& dw, DataSource& local, const Sess
                 editor_.fillFromReorderPoints();
                 grid_->reload();
             }));
+    targetMonths_->setRange(1, 24);
+    targetMonths_->setValue(editor_.consumption() ? editor_.consumption()->targetMonths()
+                                                  : ConsumptionSuggestion::kDefaultTargetMonths);
+    connect(targetMonths_, &QSpinBox::editingFinished, this, guarded(ui, [this] {
+                if (editor_.consumption() && editor_.consumption()->targetMonths() == targetMonths_->value())
+                    return;
+                editor_.setTargetMonths(targetMonths_->value());
+                grid_->reload();
+            }));
+    connect(fillAmc, &QPushButton::clicked, this, guarded(ui, [this] {
+                editor_.fillFromConsumption();
+                grid_->reload();
+            }));
     grid_->view()->installEventFilter(this);
     connect(save, &QPushButton::clicked, this, guarded(ui, [this] { onSave(); }));
     connect(close, &QPushButton::clicked, this, &EditorDialog::reject);
@@ -142,7 +170,7 @@ DwPrListEditForm::DwPrListEditForm(DataSource& dw, DataSource& local, const Sess
 
 bool DwPrListEditForm::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == grid_->view() && event->type() == QEvent::FocusIn && editor_.lines().isEmpty()) {
+    if (grid_ && watched == grid_->view() && event->type() == QEvent::FocusIn && editor_.lines().isEmpty()) {
         editor_.appendLine();
         editor_.lines().post();
         grid_->reload();

@@ -6,6 +6,7 @@
 
 class QCheckBox;
 class QLineEdit;
+class QSpinBox;
 
 namespace orvane {
 
@@ -35,13 +36,16 @@ private:
 
     DataSource& dw_;
     UiServices& ui_;
+    // Declared before the widgets made in the initialiser list: the event
+    // filter reads it while they are made.
+    RecordSetGrid* grid_ = nullptr;
     DwPrListEditor editor_;
     QLineEdit* docNo_;
     BuddhistDateEdit* date_;
     BuddhistDateEdit* useDate_;
     LookupCombo* store_;
-    RecordSetGrid* grid_;
     QCheckBox* approve_;
+    QSpinBox* targetMonths_;
 };
 
 }  // namespace orvane

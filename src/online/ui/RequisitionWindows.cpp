@@ -4,6 +4,7 @@
 #include "core/ui/WindowRegistry.h"
 #include "online/ui/DWProductSubStockConfigForm.h"
 #include "online/ui/DataCentreWindow.h"
+#include "online/ui/DwHospitalRequisitionForm.h"
 #include "online/ui/DwPrListForm.h"
 
 namespace orvane {
@@ -26,6 +27,21 @@ void registerRequisitionWindows(WindowRegistry& registry)
             links.departmentLabel =
                 ws.session().dwDepartmentId > 0 ? QString::number(ws.session().dwDepartmentId) : QString();
             return new DwPrListForm(std::move(links), parent);
+        },
+        WindowReach::DataCentre);
+    registry.add(
+        QStringLiteral("DwHospitalRequisitionForm"),
+        [](Workspace& ws, QWidget* parent) -> QWidget* {
+            DataSource* dw = dataCentreOrTell(ws);
+            if (!dw)
+                return nullptr;
+            DwHospitalRequisitionForm::Links links;
+            links.dw = dw;
+            links.local = &ws.local();
+            links.session = &ws.session();
+            links.ui = &ws.ui();
+            links.scriptHost = &ws.scriptHost();
+            return new DwHospitalRequisitionForm(std::move(links), parent);
         },
         WindowReach::DataCentre);
     registry.add(

@@ -91,6 +91,7 @@ TEST_F(CommandGuardTest, everyCommandKeepsTheGuardOfItsRow)
         {"DwProductConfig", "ADMIN"},
         {"StockInList", "DS_STOCKIN"},
         {"StockOut", "DS_STOCK_OUT"},
+        {"DwHospitalRequisition", "DS_STOCK_OUT"},
         {"StockAdjust", "DS_STOCK_ADJUST"},
         {"ProductList", "DS_MAIN_STOCK"},
         {"ExpireAlert", ""},

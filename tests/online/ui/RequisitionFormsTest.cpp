@@ -4,13 +4,16 @@
 #include "core/scripthost/ScriptRunner.h"
 #include "core/ui/GridModel.h"
 #include "core/ui/RecordSetGrid.h"
+#include "core/util/ThaiCalendar.h"
 #include "online/ui/DWProductSubStockConfigForm.h"
+#include "online/ui/DwHospitalRequisitionForm.h"
 #include "online/ui/DwPrListEditForm.h"
 #include "online/ui/DwPrListForm.h"
 #include "online/ui/DwProductMainSelectForm.h"
 #include "online/ui/dwSubProductConfigEditForm.h"
 #include "reports/StoredReport.h"
 #include "reports/StoredReportFile.h"
+#include "stock/StockCardPosting.h"
 
 #include <gtest/gtest.h>
 
@@ -123,6 +126,100 @@ TEST_F(RequisitionFormsTest, setupWindowAndItemEditorShowTheUnitsItems)
     test::keepPicture(picker, QStringLiteral("DwProductMainSelectForm.png"));
 }
 
+// Beside the quantity the editor shows the consumption-based suggestion of the
+// unit's last closed months, and its button fills the quantities from it.
+TEST_F(RequisitionFormsTest, editorShowsAndFillsTheConsumptionSuggestion)
+{
+    // Two closed months just before this one: Paracetamol used 90 and 110,
+    // Amoxicillin nothing; the newer month leaves 40 and 10.
+    const QDate thisMonth(QDate::currentDate().year(), QDate::currentDate().month(), 1);
+    std::string sql;
+    for (int back : {2, 1}) {
+        const QDate m = thisMonth.addMonths(-back);
+        const std::string code =
+            (buddhistYearText(m) + monthText(m.month()) + QStringLiteral("28")).toStdString();
+        sql +=
+            "insert into ds_substock_summary (substock_summary_code,department_id,peroid_year,peroid_month) "
+            "values ('" +
+            code + "',12,'" + buddhistYearText(m).toStdString() + "','" + monthText(m.month()).toStdString() +
+            "');"
+            "insert into ds_substock_summary_detail (substock_summary_code,department_id,icode,"
+            "ds_substockin_detail_id,name,income,qty_in,hosxp_out,qty_out) values ('" +
+            code + "',12,'1000001',1,'Paracetamol',200," + (back == 2 ? "0,90" : "0,110") + ",0),('" + code +
+            "',12,'1000002',2,'Amoxicillin',10,0,0,0);";
+    }
+    dw.database().runSql(sql);
+
+    DwPrListEditForm form(dw.source(), local.source(), session, ui, 12, 0);
+    form.editor().chooseWarehouse(QStringLiteral("คลังยา รพ.สมเด็จ"));
+    button(form, QStringLiteral("ดึงข้อมูลสินค้าไกล้หมด ROP มาใช้"))->click();
+    auto* grid = form.findChild<RecordSetGrid*>();
+    int amcColumn = -1;
+    for (int c = 0; c < grid->model()->columnCount(); ++c)
+        if (grid->model()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString() ==
+            QStringLiteral("แนะนำ (AMC)"))
+            amcColumn = c;
+    ASSERT_GE(amcColumn, 0);
+    // The three closed months are these two and February 2567 (used 0): AMC
+    // 200 / 3, target 2, stock 90: 44 for Paracetamol (row 2, after Amoxicillin).
+    EXPECT_EQ(grid->model()->index(1, amcColumn).data().toString(), QStringLiteral("44"));
+    EXPECT_EQ(grid->model()->index(0, amcColumn).data().toString(), QStringLiteral("0"));
+    button(form, QStringLiteral("ดึงจำนวนแนะนำ (AMC) มาใช้"))->click();
+    form.editor().lines().moveTo(1);
+    EXPECT_EQ(form.editor().lines().value(u"qty_in").toInt(), 44);
+    test::keepPicture(form, QStringLiteral("DwPrListEditForm-AMC.png"));
+    EXPECT_TRUE(ui.messages.isEmpty()) << ui.messages.join('\n').toStdString();
+}
+
+// The hospital store's window: the confirmed requisition, its lines with the
+// shortage, and the lots proposed first expiry first; issuing writes the
+// issue and the requisition leaves the list.
+TEST_F(RequisitionFormsTest, hospitalWindowProposesLotsAndIssues)
+{
+    dw.database().runSql(
+        "insert into ds_stockin (ds_stockin_id,ds_stockin_date,warehouse_id) values (1,'2024-02-01',1);"
+        "insert into ds_stockin_detail (ds_stockin_detail_id,ds_stockin_id,icode,qty_in,qty_free,in_price,"
+        "expire_date,lot_no) values (11,1,'1000001',40,0,2.5,'2026-06-30','L-JUN'),"
+        "(12,1,'1000001',50,0,2.0,'2025-12-31','L-DEC');"
+        "insert into ds_subrequisition (ds_subrequisition_id,ds_doc_no,ds_subrequisition_date,warehouse_id,"
+        "department_id,approve_yn,staff_approve) values (7,'2567-0007','2024-03-04',1,12,'Y','pharm');"
+        "insert into ds_subrequisition_detail (ds_subrequisition_detail_id,ds_subrequisition_id,icode,"
+        "product_name,qty_in) values (70,7,'1000001','Paracetamol 500 mg',70),"
+        "(71,7,'1000002','Amoxicillin 250 mg',20);");
+    StockCardPosting receipts(dw.source(), CardBook::mainStock());
+    for (auto [lot, qty] : {std::pair{11, 40}, {12, 50}}) {
+        CardMovement m;
+        m.kind = CardMovement::Kind::Receipt;
+        m.store = 1;
+        m.icode = QStringLiteral("1000001");
+        m.lotId = m.documentLineId = lot;
+        m.lotNo = lot == 11 ? QStringLiteral("L-JUN") : QStringLiteral("L-DEC");
+        m.qty = qty;
+        m.when = QDateTime(QDate(2024, 2, 1), QTime(9, 0));
+        receipts.add(m);
+    }
+    receipts.save();
+
+    DwHospitalRequisitionForm::Links links;
+    links.dw = &dw.source();
+    links.local = &local.source();
+    links.session = &session;
+    links.ui = &ui;
+    DwHospitalRequisitionForm form(links);
+    auto* requisitions = form.findChild<RecordSetGrid*>(QStringLiteral("requisitions"));
+    auto* proposal = form.findChild<RecordSetGrid*>(QStringLiteral("proposal"));
+    ASSERT_TRUE(requisitions && proposal);
+    EXPECT_EQ(1, requisitions->model()->rowCount());
+    ASSERT_EQ(2, proposal->model()->rowCount());
+    EXPECT_EQ(QStringLiteral("L-DEC"), form.desk().proposal().valueAt(0, 3).toString());
+    EXPECT_EQ((QStringList{QStringLiteral("1000002: asked 20, issued 0")}), form.desk().shortages());
+    test::keepPicture(form, QStringLiteral("DwHospitalRequisitionForm.png"));
+
+    ui.messages.clear();
+    button(form, QStringLiteral("จ่ายตามใบเบิก"))->click();
+    EXPECT_EQ(2, dw.source().sqlInteger("select count(*) from ds_stockout_detail"));
+    EXPECT_EQ(0, requisitions->model()->rowCount());
+}
 }  // namespace
 
 TEST_F(RequisitionFormsTest, closeLeavesNoEmptyFrameInTheMainWindow)
