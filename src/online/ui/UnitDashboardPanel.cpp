@@ -91,6 +91,7 @@ void UnitDashboardPanel::showChart(const UnitDashboard::Chart& chart)
     y->setLabelFormat(QStringLiteral("%d"));
     view->addAxis(y, Qt::AlignLeft);
     series->attachAxis(y);
+    y->applyNiceNumbers();
     view->legend()->setAlignment(Qt::AlignBottom);
     view->legend()->setFont(QFont(view->legend()->font().family(), 7));
     QChart* old = chart_->chart();
