@@ -1,7 +1,7 @@
 #include "online/DwHospitalRequisition.h"
 
 #include "core/util/BusyGuard.h"
-#include "online/ItemDisplayName.h"
+#include "stock/ItemDisplayName.h"
 
 #include <QHash>
 

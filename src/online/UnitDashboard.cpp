@@ -1,7 +1,7 @@
 #include "online/UnitDashboard.h"
 
 #include "core/util/ThaiCalendar.h"
-#include "online/ItemDisplayName.h"
+#include "stock/ItemDisplayName.h"
 #include "online/SummaryBalance.h"
 
 #include <QHash>
