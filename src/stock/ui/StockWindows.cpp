@@ -4,6 +4,7 @@
 #include "core/ui/WindowRegistry.h"
 #include "stock/ExpireAlert.h"
 #include "stock/ui/ExpireAlertForm.h"
+#include "stock/ui/ProductConfigForm.h"
 #include "stock/ui/ProductListForm.h"
 #include "stock/ui/StockAdjustForm.h"
 #include "stock/ui/StockInListForm.h"
@@ -30,6 +31,10 @@ void registerStockWindows(WindowRegistry& registry)
     });
     registry.add(QStringLiteral("ProductListForm"), [](Workspace& ws, QWidget* parent) -> QWidget* {
         return new ProductListForm(linksOf(ws), parent);
+    });
+    registry.add(QStringLiteral("ProductConfigForm"), [](Workspace& ws, QWidget* parent) -> QWidget* {
+        return new ProductConfigForm(ws.local(), ws.dataCentre(), ws.session().dwDepartmentId, ws.ui(),
+                                     parent);
     });
     registry.add(QStringLiteral("StockAdjustForm"), [](Workspace& ws, QWidget* parent) -> QWidget* {
         return new StockAdjustForm(ws.local(), ws.session(), ws.ui(), 0, parent);

@@ -4,6 +4,8 @@
 #include "core/ui/RecordSetGrid.h"
 #include "stock/ui/ExpireAlertForm.h"
 #include "stock/ui/LotNoEditForm.h"
+#include "stock/ui/ProductConfigEditForm.h"
+#include "stock/ui/ProductConfigForm.h"
 #include "stock/ui/ProductListForm.h"
 #include "stock/ui/ReturnForm.h"
 #include "stock/ui/SelectProductInStockForm.h"
@@ -135,6 +137,25 @@ TEST_F(MainStoreFormsTest, theReturnListHandsItsLineToTheReceipt)
     button(returns, QStringLiteral("เลือก"))->click();
     EXPECT_EQ(1, editor.editor().lines().rowCount());
     keepPicture(returns, QStringLiteral("ReturnForm.png"));
+}
+
+TEST_F(MainStoreFormsTest, theProductSettingsAreFilledFromTheHisAndEdited)
+{
+    ProductConfigForm list(source(), nullptr, 0, ui);
+    ASSERT_EQ(0, rowsOf(list, QStringLiteral("items")));
+    button(list, QStringLiteral("อัพเดทรายการสินค้า"))->click();
+    ASSERT_EQ(2, rowsOf(list, QStringLiteral("items")));
+    button(list, QStringLiteral("เชื่อมข้อมูลสินค้า รพ."))->click();
+    EXPECT_EQ(ProductConfig::kChooseDepartment, ui.messages.last());
+    keepPicture(list, QStringLiteral("ProductConfigForm.png"));
+
+    ProductConfigEditForm editor(source(), ui, kPara);
+    keepPicture(editor, QStringLiteral("ProductConfigEditForm.png"));
+    editor.editor().set(u"item_max", 900);
+    button(editor, QStringLiteral("บันทึกรายการ"))->click();
+    EXPECT_EQ(QDialog::Accepted, editor.result());
+    EXPECT_EQ(900, source().sqlInteger(QStringLiteral("select item_max from ds_subproduct where icode=?"),
+                                       {kPara}));
 }
 
 }  // namespace
