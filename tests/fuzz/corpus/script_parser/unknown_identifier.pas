@@ -1,4 +1,0 @@
-begin
-  ShowMessage('start');
-  ShowMessage(no_such_thing('x'));
-end.
