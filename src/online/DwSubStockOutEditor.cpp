@@ -10,7 +10,6 @@ namespace orvane {
 
 const QString DwSubStockOutEditor::kReturnToStore = QStringLiteral("คืนคลังใหญ่");
 const QString DwSubStockOutEditor::kChooseStore = QStringLiteral("กรุณาเลือกคลังที่จ่าย");
-const QString DwSubStockOutEditor::kLotEmpty = QStringLiteral("สินค้ารายการนี้ หมด");
 const QString DwSubStockOutEditor::kNoReceipt = QStringLiteral("ผิดพลาด สินค้านี้ ไม่มีการรับเข้า ติดต่อผู้พัฒนา ");
 const QString DwSubStockOutEditor::kQuantityMissing = QStringLiteral("กรุณาระบุจำนวนจ่าย");
 const QString DwSubStockOutEditor::kNoLines = QStringLiteral("กรุณาเลือกสินค้า");
@@ -29,7 +28,11 @@ void beginEdit(RecordSet& rows)
 }  // namespace
 
 DwSubStockOutEditor::DwSubStockOutEditor(DataSource& dw, const SessionState& session, UiServices& ui)
-    : dw_(dw), session_(session), ui_(ui)
+    : dw_(dw),
+      session_(session),
+      ui_(ui),
+      entry_({QStringLiteral("ds_substockin_detail_id"), QStringLiteral("ds_substockout_detail_id"),
+              QStringLiteral("out_price"), kQuantityMissing})
 {}
 
 void DwSubStockOutEditor::open(qint64 departmentId, const QDateTime& now)
@@ -38,8 +41,7 @@ void DwSubStockOutEditor::open(qint64 departmentId, const QDateTime& now)
     today_ = now.date();
     issueId_ = 0;
     secondPress_ = {};
-    runningLineId_ = 0;
-    entry_ = {};
+    entry_.reset();
     warehouses_ = dw_.getDataSet(
         QStringLiteral("select warehouse_id,warehouse_name from stock_warehouse order by warehouse_name"));
     departmentName_ = dw_.sqlString(
@@ -101,72 +103,23 @@ bool DwSubStockOutEditor::canPick()
 
 void DwSubStockOutEditor::takeLot(const RecordSet& pickerRows)
 {
-    entry_ = {};
-    if (pickerRows.isEmpty() || pickerRows.position() < 0)
+    if (!entry_.take(pickerRows, u"in_price"))
         return;
-    entry_.icode = pickerRows.value(u"icode").toString();
-    entry_.name = pickerRows.value(u"name").toString();
-    entry_.lotNo = pickerRows.value(u"lot_no").toString().trimmed();
-    entry_.price = pickerRows.value(u"in_price").toDouble();
-    entry_.receiptLineId = pickerRows.value(u"ds_substockin_detail_id").toLongLong();
-    if (entry_.receiptLineId <= 0) {
+    if (entry().lotId <= 0) {
         ui_.message(kNoReceipt);
         return;
     }
-    const int balance = pickerRows.value(u"qty_balance").toInt();
-    entry_.maxQty = std::max(balance, 0);
-    entry_.qty = entry_.maxQty;
-    entry_.balanceLabel = QStringLiteral("มีสินค้า  ") + QString::number(balance) + QStringLiteral(" ชิ้น ");
-    if (balance <= 0)
-        ui_.message(kLotEmpty);
+    entry_.offer(pickerRows.value(u"qty_balance").toInt(), ui_);
 }
 
 bool DwSubStockOutEditor::putEntry()
 {
-    if (entry_.qty <= 0) {
-        ui_.message(kQuantityMissing);
-        return false;
-    }
-    lines_.post();
-    bool found = false;
-    for (int r = 0; r < lines_.rowCount() && !found; ++r) {
-        found = lines_.valueAt(r, lines_.fieldIndex(u"icode"))
-                        .toString()
-                        .compare(entry_.icode, Qt::CaseInsensitive) == 0 &&
-                lines_.valueAt(r, lines_.fieldIndex(u"ds_substockin_detail_id")).toLongLong() ==
-                    entry_.receiptLineId;
-        if (found) {
-            lines_.moveTo(r);
-            lines_.edit();
-        }
-    }
-    if (!found) {
-        lines_.append();
-        lines_.setValue(u"ds_substockout_detail_id", ++runningLineId_);
-    }
-    lines_.setValue(u"icode", entry_.icode);
-    lines_.setValue(u"name", entry_.name);
-    lines_.setValue(u"lot_no", entry_.lotNo);
-    lines_.setValue(u"qty_out", entry_.qty);
-    lines_.setValue(u"ds_substockin_detail_id", entry_.receiptLineId);
-    lines_.setValue(u"out_price", entry_.price);
-    lines_.setValue(u"ds_substockout_id", 0);
-    lines_.post();
-    return true;
+    return entry_.put(lines_, ui_);
 }
 
 void DwSubStockOutEditor::selectLine(int row)
 {
-    if (row < 0 || row >= lines_.rowCount())
-        return;
-    lines_.post();
-    lines_.moveTo(row);
-    entry_.icode = lines_.value(u"icode").toString();
-    entry_.name = lines_.value(u"name").toString();
-    entry_.lotNo = lines_.value(u"lot_no").toString();
-    entry_.qty = lines_.value(u"qty_out").toInt();
-    entry_.price = lines_.value(u"out_price").toDouble();
-    entry_.receiptLineId = lines_.value(u"ds_substockin_detail_id").toLongLong();
+    entry_.select(lines_, row);
 }
 
 bool DwSubStockOutEditor::save()

@@ -4,6 +4,7 @@
 #include "core/util/SessionState.h"
 #include "core/util/UiServices.h"
 #include "online/SecondPressGate.h"
+#include "stock/IssueLineEntry.h"
 
 #include <QDateTime>
 
@@ -25,24 +26,16 @@ class DwSubStockOutEditor {
 public:
     static const QString kReturnToStore;  // "คืนคลังใหญ่": the receiver that names a store
     static const QString kChooseStore;  // "กรุณาเลือกคลังที่จ่าย"
-    static const QString kLotEmpty;     // "สินค้ารายการนี้ หมด"
+    static inline const QString& kLotEmpty = IssueLineEntry::kLotEmpty;
     static const QString kNoReceipt;  // "ผิดพลาด สินค้านี้ ไม่มีการรับเข้า ติดต่อผู้พัฒนา "
     static const QString kQuantityMissing;  // "กรุณาระบุจำนวนจ่าย"
     static const QString kNoLines;          // "กรุณาเลือกสินค้า"
     static const QString kNoReceiver;       // "กรุณาเลือกจ่ายไปยัง "
     static inline const QString& kCheckAgain = SecondPressGate::kMessage;
 
-    // The entry panel: the lot picked and the quantity to issue.
-    struct Entry {
-        QString icode;
-        QString name;
-        QString lotNo;
-        int qty = 0;
-        int maxQty = 0;
-        double price = 0;
-        qint64 receiptLineId = 0;
-        QString balanceLabel;  // "มีสินค้า  n ชิ้น "
-    };
+    // The entry panel: the lot picked (lotId: its receipt line,
+    // ds_substockin_detail_id) and the quantity to issue.
+    using Entry = IssueLineEntry::Entry;
 
     DwSubStockOutEditor(DataSource& dw, const SessionState& session, UiServices& ui);
 
@@ -68,7 +61,7 @@ public:
     // Takes the picker's current row (however the picker was closed) into
     // the entry panel: quantity and its maximum = the lot's balance.
     void takeLot(const RecordSet& pickerRows);
-    Entry& entry() { return entry_; }
+    Entry& entry() { return entry_.entry(); }
     // "ตกลง": puts the entry into the lines; a lot already there is
     // overwritten. False (after the message) for a quantity below 1.
     bool putEntry();
@@ -91,10 +84,9 @@ private:
     RecordSet receivers_;
     RecordSet header_;
     RecordSet lines_;
-    Entry entry_;
+    IssueLineEntry entry_;
     qint64 departmentId_ = 0;
     QString departmentName_;
-    qint64 runningLineId_ = 0;
     qint64 issueId_ = 0;
     SecondPressGate secondPress_;
     QDate today_;

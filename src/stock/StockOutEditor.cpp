@@ -12,7 +12,6 @@ namespace orvane {
 
 const QString StockOutEditor::kChooseStore = QStringLiteral("กรุณาเลือกคลังที่จ่าย");
 const QString StockOutEditor::kChooseDepartment = QStringLiteral("กรุณาเลือกปลายทาง");
-const QString StockOutEditor::kLotEmpty = QStringLiteral("สินค้ารายการนี้ หมด");
 const QString StockOutEditor::kQuantityMissing = QStringLiteral("กรุณาระบะจำนวนจ่าย");
 const QString StockOutEditor::kNoLines = QStringLiteral("กรุณาเลือกสินค้า");
 const QString StockOutEditor::kDocumentPrefix = QStringLiteral("ds_stockout_doc_");
@@ -28,14 +27,18 @@ void beginEdit(RecordSet& rows)
 }  // namespace
 
 StockOutEditor::StockOutEditor(DataSource& source, const SessionState& session, UiServices& ui)
-    : source_(source), session_(session), ui_(ui)
+    : source_(source),
+      session_(session),
+      ui_(ui),
+      entry_({QStringLiteral("ds_stockin_detail_id"), QStringLiteral("ds_stockout_detail_id"), QString(),
+              kQuantityMissing})
 {}
 
 void StockOutEditor::open(qint64 issueId, const QDateTime& now)
 {
     today_ = now.date();
     issueId_ = 0;
-    entry_ = {};
+    entry_.reset();
     stores_ = source_.getDataSet(
         QStringLiteral("select warehouse_id, warehouse_name from stock_warehouse order by warehouse_name"));
     departments_ =
@@ -62,7 +65,6 @@ void StockOutEditor::open(qint64 issueId, const QDateTime& now)
                                                " where d.ds_stockout_id=?")
                                     .arg(itemDisplayNameSql(QStringLiteral("s"))),
                                 {-1});
-    runningLineId_ = 0;
 }
 
 void StockOutEditor::setDate(const QDateTime& when)
@@ -74,9 +76,8 @@ void StockOutEditor::setDate(const QDateTime& when)
 
 void StockOutEditor::chooseStore(const QString& name)
 {
-    entry_ = {};
+    entry_.reset();
     lines_.cancelUpdates();
-    runningLineId_ = 0;
     beginEdit(header_);
     header_.setValue(u"warehouse_id",
                      stores_.locate(u"warehouse_name", name) ? stores_.value(u"warehouse_id") : QVariant(0));
@@ -107,60 +108,19 @@ bool StockOutEditor::canPick()
 
 void StockOutEditor::takeLot(const RecordSet& pickerRows)
 {
-    entry_ = {};
-    if (pickerRows.isEmpty() || pickerRows.position() < 0)
-        return;
-    entry_.icode = pickerRows.value(u"icode").toString();
-    entry_.name = pickerRows.value(u"name").toString();
-    entry_.lotNo = pickerRows.value(u"lot_no").toString();
-    entry_.lotId = pickerRows.value(u"ds_stockin_detail_id").toLongLong();
-    entry_.lastPrice = pickerRows.value(u"last_price");
-    const int limit =
-        std::min(pickerRows.value(u"balance").toInt(), pickerRows.value(u"qty_balance").toInt());
-    entry_.maxQty = std::max(limit, 0);
-    entry_.qty = entry_.maxQty;
-    entry_.balanceLabel = QStringLiteral("มีสินค้า  ") + QString::number(limit) + QStringLiteral(" ชิ้น ");
-    if (limit <= 0)
-        ui_.message(kLotEmpty);
+    if (entry_.take(pickerRows, u"last_price"))
+        entry_.offer(std::min(pickerRows.value(u"balance").toInt(), pickerRows.value(u"qty_balance").toInt()),
+                     ui_);
 }
 
 bool StockOutEditor::putEntry()
 {
-    if (entry_.qty <= 0 || entry_.lotId <= 0) {
-        ui_.message(kQuantityMissing);
-        return false;
-    }
-    lines_.post();
-    if (lines_.locate(u"ds_stockin_detail_id", entry_.lotId)) {
-        lines_.edit();
-    } else {
-        lines_.append();
-        lines_.setValue(u"ds_stockout_detail_id", ++runningLineId_);
-    }
-    lines_.setValue(u"ds_stockout_id", header_.rowCount() + 1);
-    lines_.setValue(u"icode", entry_.icode);
-    lines_.setValue(u"name", entry_.name);
-    lines_.setValue(u"lot_no", entry_.lotNo);
-    lines_.setValue(u"qty_out", entry_.qty);
-    lines_.setValue(u"ds_stockin_detail_id", entry_.lotId);
-    lines_.post();
-    return true;
+    return entry_.put(lines_, ui_);
 }
 
 void StockOutEditor::selectLine(int row)
 {
-    if (row < 0 || row >= lines_.rowCount())
-        return;
-    lines_.post();
-    lines_.moveTo(row);
-    const int keepMax =
-        entry_.lotId == lines_.value(u"ds_stockin_detail_id").toLongLong() ? entry_.maxQty : 0;
-    entry_.icode = lines_.value(u"icode").toString();
-    entry_.name = lines_.value(u"name").toString();
-    entry_.lotNo = lines_.value(u"lot_no").toString();
-    entry_.qty = lines_.value(u"qty_out").toInt();
-    entry_.lotId = lines_.value(u"ds_stockin_detail_id").toLongLong();
-    entry_.maxQty = std::max(keepMax, entry_.qty);
+    entry_.select(lines_, row);
 }
 
 bool StockOutEditor::save()

@@ -3,6 +3,7 @@
 #include "core/source/DataSource.h"
 #include "core/util/SessionState.h"
 #include "core/util/UiServices.h"
+#include "stock/IssueLineEntry.h"
 
 #include <QDateTime>
 
@@ -26,22 +27,13 @@ class StockOutEditor {
 public:
     static const QString kChooseStore;  // "กรุณาเลือกคลังที่จ่าย"
     static const QString kChooseDepartment;  // "กรุณาเลือกปลายทาง"
-    static const QString kLotEmpty;          // "สินค้ารายการนี้ หมด"
-    static const QString kQuantityMissing;   // "กรุณาระบะจำนวนจ่าย" (sic)
-    static const QString kNoLines;           // "กรุณาเลือกสินค้า"
-    static const QString kDocumentPrefix;    // "ds_stockout_doc_"
+    static inline const QString& kLotEmpty = IssueLineEntry::kLotEmpty;
+    static const QString kQuantityMissing;  // "กรุณาระบะจำนวนจ่าย" (sic)
+    static const QString kNoLines;          // "กรุณาเลือกสินค้า"
+    static const QString kDocumentPrefix;   // "ds_stockout_doc_"
 
-    // The lot being entered.
-    struct Entry {
-        QString icode;
-        QString name;  // icode_select
-        QString lotNo;
-        qint64 lotId = 0;  // stockin_detail_id
-        int qty = 0;
-        int maxQty = 0;
-        QVariant lastPrice;
-        QString balanceLabel = QStringLiteral("--");
-    };
+    // The lot being entered (lotId: ds_stockin_detail_id; price: its last price).
+    using Entry = IssueLineEntry::Entry;
 
     StockOutEditor(DataSource& source, const SessionState& session, UiServices& ui);
 
@@ -68,7 +60,7 @@ public:
     // Takes the picker's current row into the entry: the quantity limit is
     // the smaller of the lot group's balance and the item's balance.
     void takeLot(const RecordSet& pickerRows);
-    Entry& entry() { return entry_; }
+    Entry& entry() { return entry_.entry(); }
     // "ตกลง": a lot already in the lines gets the new quantity.
     bool putEntry();
     // Clicking a line puts it back into the entry.
@@ -88,10 +80,9 @@ private:
     RecordSet departments_;
     RecordSet header_;
     RecordSet lines_;
-    Entry entry_;
+    IssueLineEntry entry_;
     qint64 openedId_ = 0;
     qint64 issueId_ = 0;
-    qint64 runningLineId_ = 0;
     QDate today_;
 };
 

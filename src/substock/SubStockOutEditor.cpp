@@ -11,7 +11,6 @@ namespace orvane {
 
 const QString SubStockOutEditor::kReturnToStore = QStringLiteral("คืนคลังใหญ่");
 const QString SubStockOutEditor::kChooseStore = QStringLiteral("กรุณาเลือกคลังที่จ่าย");
-const QString SubStockOutEditor::kLotEmpty = QStringLiteral("สินค้ารายการนี้ หมด");
 const QString SubStockOutEditor::kQuantityMissing = QStringLiteral("กรุณาระบะจำนวนจ่าย");
 const QString SubStockOutEditor::kNoLines = QStringLiteral("กรุณาเลือกสินค้า");
 const QString SubStockOutEditor::kNoReceiver = QStringLiteral("กรุณาเลือกจ่ายไปยัง ");
@@ -29,16 +28,18 @@ void beginEdit(RecordSet& rows)
 }  // namespace
 
 SubStockOutEditor::SubStockOutEditor(DataSource& source, const SessionState& session, UiServices& ui)
-    : source_(source), session_(session), ui_(ui)
+    : source_(source),
+      session_(session),
+      ui_(ui),
+      entry_({QStringLiteral("ds_stockin_detail_id"), QStringLiteral("ds_substockout_detail_id"), QString(),
+              kQuantityMissing})
 {}
 
 void SubStockOutEditor::open(const QDateTime& now)
 {
     departmentId_ = 0;
     today_ = now.date();
-    runningLineId_ = 0;
-    entry_ = {};
-    entry_.balanceLabel = QStringLiteral("--");
+    entry_.reset();
     departments_ = substockpermission::departments(source_, session_.currentLoginName);
     receivers_ = source_.getDataSet(QStringLiteral(
         "select ds_paysubto_code, min(name) as name from ds_paysubto group by ds_paysubto_code "
@@ -66,7 +67,7 @@ void SubStockOutEditor::chooseDepartment(const QString& name)
 {
     departmentId_ =
         departments_.locate(u"department_name", name) ? departments_.value(u"department_id").toLongLong() : 0;
-    entry_ = {};
+    entry_.entry() = {};
 }
 
 bool SubStockOutEditor::chooseReceiver(const QString& name)
@@ -100,61 +101,18 @@ bool SubStockOutEditor::canPick()
 
 void SubStockOutEditor::takeLot(const RecordSet& pickerRows)
 {
-    entry_ = {};
-    if (pickerRows.isEmpty() || pickerRows.position() < 0)
-        return;
-    entry_.icode = pickerRows.value(u"icode").toString();
-    entry_.name = pickerRows.value(u"name").toString();
-    entry_.lotNo = pickerRows.value(u"lot_no").toString().trimmed();
-    entry_.lotId = pickerRows.value(u"ds_stockin_detail_id").toLongLong();
-    const int balance = pickerRows.value(u"qty_balance").toInt();
-    entry_.maxQty = std::max(balance, 0);
-    entry_.qty = entry_.maxQty;
-    entry_.balanceLabel = QStringLiteral("มีสินค้า  ") + QString::number(balance) + QStringLiteral(" ชิ้น ");
-    if (balance <= 0)
-        ui_.message(kLotEmpty);
+    if (entry_.take(pickerRows, u"last_price"))
+        entry_.offer(pickerRows.value(u"qty_balance").toInt(), ui_);
 }
 
 bool SubStockOutEditor::putEntry()
 {
-    if (entry_.qty <= 0) {
-        ui_.message(kQuantityMissing);
-        return false;
-    }
-    lines_.post();
-    const int lotField = lines_.requireField(u"ds_stockin_detail_id");
-    int found = -1;
-    for (int r = 0; r < lines_.rowCount() && found < 0; ++r)
-        if (lines_.valueAt(r, lotField).toLongLong() == entry_.lotId)
-            found = r;
-    if (found >= 0) {
-        lines_.moveTo(found);
-        lines_.edit();
-    } else {
-        lines_.append();
-        lines_.setValue(u"ds_substockout_detail_id", ++runningLineId_);
-    }
-    lines_.setValue(u"ds_substockout_id", header_.rowCount() + 1);
-    lines_.setValue(u"icode", entry_.icode);
-    lines_.setValue(u"name", entry_.name);
-    lines_.setValue(u"lot_no", entry_.lotNo);
-    lines_.setValue(u"qty_out", entry_.qty);
-    lines_.setValue(u"ds_stockin_detail_id", entry_.lotId);
-    lines_.post();
-    return true;
+    return entry_.put(lines_, ui_);
 }
 
 void SubStockOutEditor::selectLine(int row)
 {
-    if (row < 0 || row >= lines_.rowCount())
-        return;
-    lines_.post();
-    lines_.moveTo(row);
-    entry_.icode = lines_.value(u"icode").toString();
-    entry_.name = lines_.value(u"name").toString();
-    entry_.lotNo = lines_.value(u"lot_no").toString();
-    entry_.lotId = lines_.value(u"ds_stockin_detail_id").toLongLong();
-    entry_.qty = lines_.value(u"qty_out").toInt();
+    entry_.select(lines_, row);
 }
 
 bool SubStockOutEditor::save()

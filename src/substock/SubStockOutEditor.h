@@ -3,6 +3,7 @@
 #include "core/source/DataSource.h"
 #include "core/util/SessionState.h"
 #include "core/util/UiServices.h"
+#include "stock/IssueLineEntry.h"
 
 #include <QDateTime>
 
@@ -25,20 +26,13 @@ class SubStockOutEditor {
 public:
     static const QString kReturnToStore;  // "คืนคลังใหญ่"
     static const QString kChooseStore;    // "กรุณาเลือกคลังที่จ่าย"
-    static const QString kLotEmpty;       // "สินค้ารายการนี้ หมด"
+    static inline const QString& kLotEmpty = IssueLineEntry::kLotEmpty;
     static const QString kQuantityMissing;  // "กรุณาระบะจำนวนจ่าย"
     static const QString kNoLines;          // "กรุณาเลือกสินค้า"
     static const QString kNoReceiver;       // "กรุณาเลือกจ่ายไปยัง "
 
-    struct Entry {
-        QString icode;
-        QString name;
-        QString lotNo;
-        qint64 lotId = 0;  // ds_stockin_detail_id
-        int qty = 0;
-        int maxQty = 0;
-        QString balanceLabel;  // "--" before a lot is taken; "มีสินค้า  n ชิ้น "
-    };
+    // lotId: ds_stockin_detail_id.
+    using Entry = IssueLineEntry::Entry;
 
     SubStockOutEditor(DataSource& source, const SessionState& session, UiServices& ui);
 
@@ -67,7 +61,7 @@ public:
     // The picker's current row into the entry: quantity and its maximum =
     // the lot's balance ("สินค้ารายการนี้ หมด" when nothing is left).
     void takeLot(const RecordSet& pickerRows);
-    Entry& entry() { return entry_; }
+    Entry& entry() { return entry_.entry(); }
     // "ตกลง": a line of the same lot is overwritten, else appended. False
     // (after the message) for a quantity below 1.
     bool putEntry();
@@ -90,8 +84,7 @@ private:
     RecordSet lines_;
     qint64 departmentId_ = 0;
     QDate today_;
-    int runningLineId_ = 0;
-    Entry entry_;
+    IssueLineEntry entry_;
 };
 
 }  // namespace orvane

@@ -158,8 +158,8 @@ void DwSubStockOutEditForm::showEntry()
     qty_->setRange(0, std::max(e.maxQty, e.qty));
     qty_->setValue(e.qty);
     balance_->setText(e.balanceLabel);
-    price_->setText(QString::number(e.price, 'f', 2));
-    receiptLine_->setText(e.receiptLineId > 0 ? QString::number(e.receiptLineId) : QString());
+    price_->setText(QString::number(e.price.toDouble(), 'f', 2));
+    receiptLine_->setText(e.lotId > 0 ? QString::number(e.lotId) : QString());
 }
 
 void DwSubStockOutEditForm::pickLot()

@@ -172,9 +172,7 @@ void StockOutEditForm::showEntry()
     qty_->setRange(0, std::max(e.maxQty, e.qty));
     qty_->setValue(e.qty);
     balance_->setText(e.balanceLabel);
-    price_->setText(e.lastPrice.isNull() || !e.lastPrice.isValid()
-                        ? QString()
-                        : QString::number(e.lastPrice.toDouble(), 'f', 2));
+    price_->setText(e.price.isNull() ? QString() : QString::number(e.price.toDouble(), 'f', 2));
     lotId_->setText(e.lotId > 0 ? QString::number(e.lotId) : QString());
 }
 
