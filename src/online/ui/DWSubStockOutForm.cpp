@@ -73,20 +73,14 @@ DWSubStockOutForm::DWSubStockOutForm(Links links, QWidget* parent)
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(makeFormHeader(QStringLiteral("จ่ายสินค้าออก"), this));
-    auto* search = new QGroupBox(QStringLiteral("ค้นหา"), this);
-    auto* row = new QHBoxLayout(search);
     auto* show = new QPushButton(QStringLiteral("แสดง"), this);
-    row->addWidget(new QLabel(QStringLiteral("วันที่ระหว่างวันที่"), this));
-    row->addWidget(from_);
-    row->addWidget(new QLabel(QStringLiteral("ถึง"), this));
-    row->addWidget(to_);
+    QHBoxLayout* row = addDateRangeSearch(*layout, *from_, *to_, this);
     row->addWidget(show);
     row->addSpacing(16);
     row->addWidget(new QLabel(QStringLiteral("จากคลังย่อย"), this));
     row->addWidget(department_, 1);
     row->addWidget(showAll_);
     showAll_->hide();
-    layout->addWidget(search);
 
     layout->addWidget(makeDocumentsOverLines(QStringLiteral("รายการจ่าย"), issues_, lines_, this), 1);
 
@@ -107,8 +101,6 @@ DWSubStockOutForm::DWSubStockOutForm(Links links, QWidget* parent)
     lines_->view()->addAction(separator);
     QAction* price = addMenuAction(lines_, QStringLiteral("แก้ไขราคาจ่าย"));
 
-    from_->setMinimumWidth(130);
-    to_->setMinimumWidth(130);
     resize(1100, 700);
     setLastSevenDays(*from_, *to_);
     list_.open();

@@ -61,13 +61,8 @@ DwSubStockInListForm::DwSubStockInListForm(Links links, QWidget* parent)
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(makeFormHeader(QStringLiteral("รายการรอรับเข้า"), this));
-    auto* search = new QGroupBox(QStringLiteral("ค้นหา"), this);
-    auto* row = new QHBoxLayout(search);
     auto* show = new QPushButton(QStringLiteral("แสดง"), this);
-    row->addWidget(new QLabel(QStringLiteral("วันที่ระหว่างวันที่"), this));
-    row->addWidget(from_);
-    row->addWidget(new QLabel(QStringLiteral("ถึง"), this));
-    row->addWidget(to_);
+    QHBoxLayout* row = addDateRangeSearch(*layout, *from_, *to_, this);
     row->addWidget(show);
     row->addSpacing(16);
     row->addWidget(waiting_);
@@ -75,7 +70,6 @@ DwSubStockInListForm::DwSubStockInListForm(Links links, QWidget* parent)
     row->addWidget(keyword_, 1);
     row->addWidget(new QLabel(QStringLiteral("คลังย่อย"), this));
     row->addWidget(department_, 1);
-    layout->addWidget(search);
 
     layout->addWidget(makeDocumentsOverLines(QStringLiteral("รายการรับเข้า"), issues_, lines_, this), 1);
 
@@ -91,8 +85,6 @@ DwSubStockInListForm::DwSubStockInListForm(Links links, QWidget* parent)
     buttons->addWidget(close);
     layout->addLayout(buttons);
 
-    from_->setMinimumWidth(130);
-    to_->setMinimumWidth(130);
     resize(1100, 700);
     setLastSevenDays(*from_, *to_);
 

@@ -56,18 +56,12 @@ DwSubStockInListIncomeForm::DwSubStockInListIncomeForm(Links links, QWidget* par
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(makeFormHeader(QStringLiteral("รายการรับเข้าสินค้า"), this));
-    auto* search = new QGroupBox(QStringLiteral("ค้นหา"), this);
-    auto* row = new QHBoxLayout(search);
     auto* show = new QPushButton(QStringLiteral("แสดง"), this);
-    row->addWidget(new QLabel(QStringLiteral("วันที่ระหว่างวันที่"), this));
-    row->addWidget(from_);
-    row->addWidget(new QLabel(QStringLiteral("ถึง"), this));
-    row->addWidget(to_);
+    QHBoxLayout* row = addDateRangeSearch(*layout, *from_, *to_, this);
     row->addWidget(show);
     row->addSpacing(16);
     row->addWidget(new QLabel(QStringLiteral("คำค้น"), this));
     row->addWidget(keyword_, 1);
-    layout->addWidget(search);
 
     layout->addWidget(makeDocumentsOverLines(QStringLiteral("รายการรับเข้า"), receipts_, lines_, this), 1);
 
@@ -89,8 +83,6 @@ DwSubStockInListIncomeForm::DwSubStockInListIncomeForm(Links links, QWidget* par
     lines_->view()->addAction(edit);
     lines_->view()->setContextMenuPolicy(Qt::ActionsContextMenu);
 
-    from_->setMinimumWidth(130);
-    to_->setMinimumWidth(130);
     resize(1100, 700);
     setLastSevenDays(*from_, *to_);
     list_.open();

@@ -60,16 +60,10 @@ StockInListForm::StockInListForm(StockWindowLinks links, QWidget* parent)
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(makeFormHeader(QStringLiteral("รายการรับเข้า"), this));
-    auto* search = new QGroupBox(QStringLiteral("ค้นหา"), this);
-    auto* row = new QHBoxLayout(search);
     auto* show = new QPushButton(QStringLiteral("แสดง"), this);
-    row->addWidget(new QLabel(QStringLiteral("วันที่ระหว่างวันที่"), this));
-    row->addWidget(from_);
-    row->addWidget(new QLabel(QStringLiteral("ถึง"), this));
-    row->addWidget(to_);
+    QHBoxLayout* row = addDateRangeSearch(*layout, *from_, *to_, this);
     row->addWidget(show);
     row->addStretch();
-    layout->addWidget(search);
     layout->addWidget(makeDocumentsOverLines(QStringLiteral("ใบรับสินค้า"), receipts_, lines_, this), 1);
 
     auto* buttons = new QHBoxLayout;
@@ -90,8 +84,6 @@ StockInListForm::StockInListForm(StockWindowLinks links, QWidget* parent)
     QAction* lotAction = addGridMenuAction(lines_, QStringLiteral("แก้ไข LOT No"));
     QAction* removeAction = addGridMenuAction(lines_, QStringLiteral("ลบรายการที่เลือก"));
 
-    from_->setMinimumWidth(130);
-    to_->setMinimumWidth(130);
     resize(1200, 720);
     setLastSevenDays(*from_, *to_);
     showList();

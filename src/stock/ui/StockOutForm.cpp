@@ -61,17 +61,11 @@ StockOutForm::StockOutForm(StockWindowLinks links, QWidget* parent)
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(makeFormHeader(QStringLiteral("จ่ายสินค้าออก"), this));
-    auto* search = new QGroupBox(QStringLiteral("ค้นหา"), this);
-    auto* row = new QHBoxLayout(search);
     auto* show = new QPushButton(QStringLiteral("แสดง"), this);
-    row->addWidget(new QLabel(QStringLiteral("วันที่ระหว่างวันที่"), this));
-    row->addWidget(from_);
-    row->addWidget(new QLabel(QStringLiteral("ถึง"), this));
-    row->addWidget(to_);
+    QHBoxLayout* row = addDateRangeSearch(*layout, *from_, *to_, this);
     row->addWidget(allWaiting_);
     row->addWidget(show);
     row->addStretch();
-    layout->addWidget(search);
     layout->addWidget(makeDocumentsOverLines(QStringLiteral("รายการจ่าย"), issues_, lines_, this), 1);
 
     auto* buttons = new QHBoxLayout;
@@ -91,8 +85,6 @@ StockOutForm::StockOutForm(StockWindowLinks links, QWidget* parent)
     QAction* lotAction = addGridMenuAction(lines_, QStringLiteral("แก้ไข Lot No"));
     QAction* removeAction = addGridMenuAction(lines_, QStringLiteral("ลบรายการที่เลือก"));
 
-    from_->setMinimumWidth(130);
-    to_->setMinimumWidth(130);
     resize(1200, 720);
     setLastSevenDays(*from_, *to_);
 

@@ -54,20 +54,14 @@ SubStockInListForm::SubStockInListForm(SubStockLinks links, QWidget* parent)
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(makeFormHeader(QStringLiteral("รายการรับเข้า"), this));
-    auto* search = new QGroupBox(QStringLiteral("ค้นหา"), this);
-    auto* row = new QHBoxLayout(search);
     auto* show = new QPushButton(QStringLiteral("แสดง"), this);
     auto* showLinesButton = new QPushButton(QStringLiteral("Show"), this);
     auto* online = new QPushButton(QStringLiteral("ตรวจสอบ Online จาก รพ."), this);
-    row->addWidget(new QLabel(QStringLiteral("วันที่ระหว่างวันที่"), this));
-    row->addWidget(from_);
-    row->addWidget(new QLabel(QStringLiteral("ถึง"), this));
-    row->addWidget(to_);
+    QHBoxLayout* row = addDateRangeSearch(*layout, *from_, *to_, this);
     row->addWidget(show);
     row->addWidget(showLinesButton);
     row->addStretch();
     row->addWidget(online);
-    layout->addWidget(search);
     layout->addWidget(makeDocumentsOverLines(QStringLiteral("รายการรับเข้า"), receipts_, lines_, this), 1);
 
     auto* buttons = new QHBoxLayout;
@@ -87,8 +81,6 @@ SubStockInListForm::SubStockInListForm(SubStockLinks links, QWidget* parent)
     buttons->addWidget(close);
     layout->addLayout(buttons);
 
-    from_->setMinimumWidth(130);
-    to_->setMinimumWidth(130);
     reports_->setMinimumWidth(220);
     resize(1100, 700);
     from_->setDate(QDate::currentDate().addDays(-30));

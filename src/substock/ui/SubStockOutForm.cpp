@@ -51,16 +51,10 @@ SubStockOutForm::SubStockOutForm(SubStockLinks links, QWidget* parent)
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(makeFormHeader(QStringLiteral("จ่ายสินค้าออก"), this));
-    auto* search = new QGroupBox(QStringLiteral("ค้นหา"), this);
-    auto* row = new QHBoxLayout(search);
     auto* show = new QPushButton(QStringLiteral("แสดง"), this);
-    row->addWidget(new QLabel(QStringLiteral("วันที่ระหว่างวันที่"), this));
-    row->addWidget(from_);
-    row->addWidget(new QLabel(QStringLiteral("ถึง"), this));
-    row->addWidget(to_);
+    QHBoxLayout* row = addDateRangeSearch(*layout, *from_, *to_, this);
     row->addWidget(show);
     row->addStretch();
-    layout->addWidget(search);
     layout->addWidget(makeDocumentsOverLines(QStringLiteral("รายการจ่าย"), issues_, lines_, this), 1);
     auto* buttons = new QHBoxLayout;
     auto* add = new QPushButton(QStringLiteral("เพิ่มรายการจ่าย"), this);
@@ -70,8 +64,6 @@ SubStockOutForm::SubStockOutForm(SubStockLinks links, QWidget* parent)
     buttons->addWidget(close);
     layout->addLayout(buttons);
 
-    from_->setMinimumWidth(130);
-    to_->setMinimumWidth(130);
     resize(1100, 700);
     setLastSevenDays(*from_, *to_);
     showList();
