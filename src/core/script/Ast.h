@@ -12,7 +12,7 @@
 namespace orvane::script {
 
 // The syntax tree. The parser builds it; the resolver fills the "resolved"
-// fields (what each name means, frame slots); the evaluator only reads it.
+// fields (what each name means, frame slots); the compiler only reads it.
 
 struct BuiltinRoutine;
 struct RoutineDecl;

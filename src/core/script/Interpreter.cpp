@@ -1,6 +1,6 @@
 #include "core/script/Interpreter.h"
 
-#include "core/script/Evaluator.h"
+#include "core/script/Compiler.h"
 #include "core/script/Lexer.h"
 #include "core/script/Parser.h"
 #include "core/script/Resolver.h"
@@ -26,6 +26,7 @@ void Interpreter::registerFunction(HostFunction function)
 
 void Interpreter::load(const QString& text)
 {
+    compiled_.reset();
     program_.reset();
     std::vector<Diagnostic> diagnostics;
     std::vector<Token> tokens = Lexer(text, diagnostics).tokenize();
@@ -39,6 +40,7 @@ void Interpreter::load(const QString& text)
             });
         throw ScriptSyntaxError(std::move(diagnostics));
     }
+    compiled_ = Compiler::compile(*program);
     program_ = std::move(program);
 }
 
@@ -47,7 +49,7 @@ void Interpreter::run()
     if (!program_)
         throw ScriptError(QStringLiteral("No program loaded"));
     RuntimeContext context{ui_, host_, stepLimit_};
-    Evaluator(*program_, registry_, context).run();
+    compiled_->run(registry_, context);
 }
 
 void Interpreter::execute(const QString& text)

@@ -14,6 +14,7 @@ class UiServices;
 namespace orvane::script {
 
 struct RoutineDecl;
+class CompiledProgram;
 class ScriptObject;
 
 // One interpreter of the Pascal-like script language (docs/formats/script.md).
@@ -49,6 +50,7 @@ private:
     ScriptHost* host_;
     HostRegistry registry_;
     std::unique_ptr<RoutineDecl> program_;
+    std::unique_ptr<CompiledProgram> compiled_;  // reads program_
     std::uint64_t stepLimit_ = kDefaultStepLimit;
 };
 

@@ -15,8 +15,8 @@ class Parser {
 public:
     // How deep a program's tree may grow: nested routines and statements,
     // parentheses, and the operands of one chain of operators. The resolver,
-    // the evaluator and the tree's own destruction recurse along it, so a
-    // deeper text is refused instead of overflowing the stack.
+    // the compiler, the compiled code and the tree's own destruction recurse
+    // along it, so a deeper text is refused instead of overflowing the stack.
     static constexpr int kMaxNesting = 1000;
 
     Parser(std::vector<Token> tokens, std::vector<Diagnostic>& diagnostics);

@@ -225,7 +225,7 @@ bool isIntegerArithmetic(TokenKind op)
            op == TokenKind::Mod;
 }
 
-// Whether the evaluator may compute the expression as a plain integer.
+// Whether the compiled code may compute the expression as a plain integer.
 bool integerTyped(const Expr& expr)
 {
     switch (expr.kind) {
