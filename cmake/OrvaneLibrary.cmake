@@ -41,11 +41,9 @@ function(orvane_test_dir dir)
     add_executable(${target} ${src})
     set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
     target_link_libraries(${target} PRIVATE orvane_test_support ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main)
-    # No test skips itself here: "[  SKIPPED ]" only follows a failed suite
-    # set-up, which must fail the run (CTest would count it as skipped).
+    # A failed suite set-up shows as skipped here; scripts/test fails on it.
     gtest_discover_tests(${target} DISCOVERY_TIMEOUT 30
-      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
-                 SKIP_REGULAR_EXPRESSION "no-orvane-test-is-ever-skipped")
+      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
   endforeach()
 endfunction()
 

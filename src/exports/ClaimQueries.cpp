@@ -1,6 +1,6 @@
 #include "exports/ClaimQueries.h"
 
-#include "exports/ExportText.h"
+#include "core/data/ValueText.h"
 
 namespace orvane::claim {
 

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "core/data/TableFile.h"
 #include "core/source/DataSource.h"
 #include "core/util/UiServices.h"
-#include "exports/TableFile.h"
 
 #include <QDir>
 

@@ -1,28 +1,9 @@
 #include "exports/ExportText.h"
 
 #include "core/data/RecordSet.h"
-
-#include <QDateTime>
-#include <QLocale>
+#include "core/data/ValueText.h"
 
 namespace orvane {
-
-QString exportValueText(const QVariant& value)
-{
-    if (!value.isValid())
-        return {};
-    switch (value.typeId()) {
-        case QMetaType::Double:
-        case QMetaType::Float:
-            return QString::number(value.toDouble(), 'f', QLocale::FloatingPointShortest);
-        case QMetaType::QDate:
-            return value.toDate().toString(QStringLiteral("yyyy-MM-dd"));
-        case QMetaType::QDateTime:
-            return value.toDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
-        default:
-            return value.toString();
-    }
-}
 
 QString rowText(const RecordSet& rows)
 {

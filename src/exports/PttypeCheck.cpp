@@ -1,7 +1,7 @@
 #include "exports/PttypeCheck.h"
 
+#include "core/data/ValueText.h"
 #include "core/util/BusyGuard.h"
-#include "exports/ExportText.h"
 
 #include <QHash>
 

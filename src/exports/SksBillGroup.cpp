@@ -1,7 +1,7 @@
 #include "exports/SksBillGroup.h"
 
+#include "core/data/TableFile.h"
 #include "core/util/BusyGuard.h"
-#include "exports/TableFile.h"
 
 namespace orvane {
 

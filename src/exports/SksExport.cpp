@@ -1,11 +1,11 @@
 #include "exports/SksExport.h"
 
+#include "core/data/ValueText.h"
 #include "core/util/BusyGuard.h"
 #include "core/util/UserError.h"
+#include "core/util/WriteFile.h"
 #include "exports/ClaimDocument.h"
 #include "exports/ClaimQueries.h"
-#include "exports/ExportText.h"
-#include "exports/WriteFile.h"
 
 namespace orvane {
 

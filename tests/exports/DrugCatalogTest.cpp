@@ -2,7 +2,7 @@
 #include "ScriptedUi.h"
 #include "exports/DrugCatalog.h"
 #include "exports/SksBillGroup.h"
-#include "exports/TableFile.h"
+#include "core/data/TableFile.h"
 #include "exports/XlsxReader.h"
 
 #include <gtest/gtest.h>

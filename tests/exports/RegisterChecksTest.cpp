@@ -3,7 +3,7 @@
 #include "core/data/RecordSet.h"
 #include "exports/CheckCIDFound.h"
 #include "exports/PttypeCheck.h"
-#include "exports/TableFile.h"
+#include "core/data/TableFile.h"
 #include "exports/ThaiCitizenId.h"
 #include "exports/XlsxReader.h"
 

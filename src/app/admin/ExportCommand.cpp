@@ -3,10 +3,10 @@
 #include "CommandLine.h"
 #include "DwCommands.h"
 
+#include "core/data/TableFile.h"
+#include "core/util/WriteFile.h"
 #include "exports/DrugCatalog.h"
 #include "exports/SksExport.h"
-#include "exports/TableFile.h"
-#include "exports/WriteFile.h"
 
 #include <QDateTime>
 

@@ -1,9 +1,9 @@
 #include "core/ui/ScriptCenterForm.h"
 
+#include "core/data/TableFile.h"
 #include "core/ui/ErrorGuard.h"
 #include "core/ui/FormHeader.h"
 #include "core/ui/RecordSetGrid.h"
-#include "core/ui/XlsxExport.h"
 #include "core/util/UiServices.h"
 
 #include <QCheckBox>
@@ -196,7 +196,7 @@ void ScriptCenterForm::exportExcel()
         ui_.chooseFile(QStringLiteral("Excel Export"), QStringLiteral("Excel (*.xlsx *.xls)"), true);
     if (path.isEmpty())
         return;
-    XlsxExport::write(path, shown_, XlsxExport::fieldColumns(shown_));
+    TableFile::writeWorkbook(path, shown_, TableFile::fieldColumns(shown_));
 }
 
 }  // namespace orvane

@@ -1,8 +1,8 @@
 #include "online/ui/DwSQLQueryForm.h"
 
+#include "core/data/TableFile.h"
 #include "core/ui/ErrorGuard.h"
 #include "core/ui/SqlQueryPanel.h"
-#include "core/ui/XlsxExport.h"
 #include "core/util/BusyGuard.h"
 #include "core/util/UiServices.h"
 
@@ -63,7 +63,7 @@ void DwSQLQueryForm::exportResult()
     if (file.isEmpty())
         return;
     const RecordSet& rows = tool_.query().result();
-    XlsxExport::write(file, rows, XlsxExport::fieldColumns(rows));
+    TableFile::writeWorkbook(file, rows, TableFile::fieldColumns(rows));
     ui_.message(QStringLiteral("save to ") + file);
 }
 

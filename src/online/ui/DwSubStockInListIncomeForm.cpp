@@ -1,12 +1,12 @@
 #include "online/ui/DwSubStockInListIncomeForm.h"
 
+#include "core/data/TableFile.h"
 #include "core/ui/BuddhistDateEdit.h"
 #include "core/ui/ErrorGuard.h"
 #include "core/ui/FormHeader.h"
 #include "core/ui/ListWindowLayout.h"
 #include "core/ui/RecordSetGrid.h"
 #include "core/ui/WindowHost.h"
-#include "core/ui/XlsxExport.h"
 #include "online/ui/DWSubStockInEditIncomeForm.h"
 #include "online/ui/DwSubstockinPCUEditForm.h"
 
@@ -150,7 +150,7 @@ void DwSubStockInListIncomeForm::exportLines()
         links_.ui->chooseFile(QStringLiteral("Excel"), QStringLiteral("XLS (*.xlsx *.XLS)"), true);
     if (file.isEmpty())
         return;
-    XlsxExport::write(file, list_.lines(), XlsxExport::fieldColumns(list_.lines()));
+    TableFile::writeWorkbook(file, list_.lines(), TableFile::fieldColumns(list_.lines()));
 }
 
 }  // namespace orvane

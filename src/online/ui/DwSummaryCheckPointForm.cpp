@@ -1,10 +1,10 @@
 #include "online/ui/DwSummaryCheckPointForm.h"
 
+#include "core/data/TableFile.h"
 #include "core/ui/ErrorGuard.h"
 #include "core/ui/FormHeader.h"
 #include "core/ui/GridModel.h"
 #include "core/ui/RecordSetGrid.h"
-#include "core/ui/XlsxExport.h"
 #include "core/util/BusyGuard.h"
 #include "online/ui/DwSummaryCheckPointEditForm.h"
 #include "reports/ui/ReportPrinting.h"
@@ -473,7 +473,7 @@ void DwSummaryCheckPointForm::exportRows(const RecordSet& rows)
         links_.ui->chooseFile(QStringLiteral("Excel"), QStringLiteral("XLS (*.xlsx *.XLS)"), true);
     if (file.isEmpty())
         return;
-    XlsxExport::write(file, rows, XlsxExport::fieldColumns(rows));
+    TableFile::writeWorkbook(file, rows, TableFile::fieldColumns(rows));
 }
 
 }  // namespace orvane

@@ -1,7 +1,7 @@
 #include "substock/ui/SubStockUi.h"
 
+#include "core/data/TableFile.h"
 #include "core/ui/ErrorGuard.h"
-#include "core/ui/XlsxExport.h"
 #include "reports/ui/ReportPrinting.h"
 #include "substock/ReportNames.h"
 
@@ -23,7 +23,7 @@ void exportRows(UiServices& ui, const RecordSet& rows)
     const QString file = ui.chooseFile(QStringLiteral("Excel"), QStringLiteral("XLS (*.xlsx *.XLS)"), true);
     if (file.isEmpty())
         return;
-    XlsxExport::write(file, rows, XlsxExport::fieldColumns(rows));
+    TableFile::writeWorkbook(file, rows, TableFile::fieldColumns(rows));
 }
 
 void fillReports(QComboBox* combo, DataSource& source, const QString& pattern)

@@ -12,10 +12,8 @@ protected:
     static void SetUpTestSuite()
     {
         db_ = new test::LocalDatabase(true);
+        // The test database carries the data centre's tables, the library among them.
         db_->database().runSql(
-            "create table cup_script (cup_script_id int not null auto_increment primary key, module "
-            "varchar(150),"
-            " name varchar(250), `sql` longtext);"
             "insert into cup_script (module, name, `sql`) values ('ยา', 'b', 'select 2 as n'),"
             " ('ยา-คลัง', 'a', 'select 1 as n'), ('อื่น', 'c', 'select 3');");
     }

@@ -1,4 +1,5 @@
 #include "core/data/RecordSet.h"
+#include "core/data/TableFile.h"
 #include "core/db/DatabaseError.h"
 #include "core/ui/BuddhistDateEdit.h"
 #include "core/ui/BuddhistDateText.h"
@@ -9,7 +10,6 @@
 #include "core/ui/PopupPicker.h"
 #include "core/ui/QtUiServices.h"
 #include "core/ui/RecordSetGrid.h"
-#include "core/ui/XlsxExport.h"
 #include "core/util/BusyGuard.h"
 #include "core/util/UserError.h"
 
@@ -245,24 +245,21 @@ TEST(PopupPicker, escapeClearsTheChoiceAndBackspaceInTheGridReturnsToTheSearchBo
     EXPECT_EQ(picker.chosenKey(), "");
 }
 
-TEST(XlsxExport, writesAHeaderRowOfCaptionsOrFieldNamesAndOneRowPerRecord)
+TEST(ExcelExport, isAWorkbookWhateverTheNameTheUserTyped)
 {
-    test::testApp();
     QTemporaryDir dir;
-    RecordSet rows = sampleItems();
-    RecordSetGrid grid(rows, {GridColumn::rowNumber(), GridColumn::field("รายการ", "name"),
-                              GridColumn::field("จำนวน", "qty"), GridColumn::field("", "icode").hidden()});
-    const QVector<XlsxColumn> captions = XlsxExport::gridColumns(*grid.model());
-    ASSERT_EQ(captions.size(), 2);
-    EXPECT_EQ(captions[0].header, "รายการ");
-    EXPECT_EQ(XlsxExport::fieldColumns(rows).size(), 6);
-
-    const QString path = dir.filePath("items.xlsx");
-    XlsxExport::write(path, rows, XlsxExport::fieldColumns(rows));
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.read(2), "PK");  // a zip package
-    EXPECT_THROW(XlsxExport::write(dir.filePath("missing/x.xlsx"), rows, captions), std::runtime_error);
+    const RecordSet rows = sampleItems();
+    EXPECT_EQ(TableFile::fieldColumns(rows).size(), 6);
+    for (const char* name : {"items.xlsx", "items.xls", "items"}) {
+        const QString path = dir.filePath(QString::fromLatin1(name));
+        TableFile::writeWorkbook(path, rows, TableFile::fieldColumns(rows));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name;
+        EXPECT_EQ(file.read(2), "PK") << name;  // a zip package
+    }
+    EXPECT_THROW(
+        TableFile::writeWorkbook(dir.filePath("missing/x.xlsx"), rows, TableFile::fieldColumns(rows)),
+        std::runtime_error);
 }
 
 namespace {

@@ -2,7 +2,7 @@
 #include "ScriptedUi.h"
 #include "TestApp.h"
 #include "core/ui/RecordSetGrid.h"
-#include "exports/TableFile.h"
+#include "core/data/TableFile.h"
 #include "exports/ui/CheckCIDFoundForm.h"
 #include "exports/ui/DrugCatalogForm.h"
 #include "exports/ui/pttypeForm.h"

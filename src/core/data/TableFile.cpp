@@ -1,8 +1,8 @@
-#include "exports/TableFile.h"
+#include "core/data/TableFile.h"
 
 #include "core/data/RecordSet.h"
-#include "exports/ExportText.h"
-#include "exports/WriteFile.h"
+#include "core/data/ValueText.h"
+#include "core/util/WriteFile.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -33,6 +33,14 @@ lxw_datetime excelTime(const QDateTime& value)
     return lxw_datetime{d.year(), d.month(), d.day(), t.hour(), t.minute(), double(t.second())};
 }
 
+std::vector<int> fieldsOf(const RecordSet& rows, const QVector<TableColumn>& columns)
+{
+    std::vector<int> fields;
+    for (const TableColumn& column : columns)
+        fields.push_back(rows.requireField(column.fieldName));
+    return fields;
+}
+
 QString csvField(const QString& value)
 {
     if (!value.contains(u',') && !value.contains(u'"') && !value.contains(u'\n') && !value.contains(u'\r'))
@@ -59,14 +67,15 @@ void writeCsv(const QString& path, const RecordSet& rows, const QVector<TableCol
     for (int r = 0; r < rows.rowCount(); ++r) {
         QStringList values;
         for (int field : fields)
-            values << exportValueText(rows.valueAt(r, field));
+            values << (rows.field(field).type == FieldType::Binary ? QString()
+                                                                   : exportValueText(rows.valueAt(r, field)));
         line(values);
     }
     writeFileBytes(path, QByteArray("\xEF\xBB\xBF") + text.toUtf8());
 }
 
-void writeWorkbook(const QString& path, const RecordSet& rows, const QVector<TableColumn>& columns,
-                   const std::vector<int>& fields)
+void writeXlsx(const QString& path, const RecordSet& rows, const QVector<TableColumn>& columns,
+               const std::vector<int>& fields)
 {
     const QByteArray fileName = QFile::encodeName(path);
     lxw_workbook* raw = workbook_new(fileName.constData());
@@ -91,11 +100,11 @@ void writeWorkbook(const QString& path, const RecordSet& rows, const QVector<Tab
         for (int c = 0; c < columns.size(); ++c) {
             const lxw_col_t col = lxw_col_t(c);
             const QVariant value = rows.valueAt(r, fields[c]);
-            if (!value.isValid())
+            const FieldType type = rows.field(fields[c]).type;
+            if (!value.isValid() || type == FieldType::Binary)
                 continue;
             const QString text = exportValueText(value);
             widths[c] = std::max(widths[c], text.size());
-            const FieldType type = rows.field(fields[c]).type;
             if (isNumber(type)) {
                 worksheet_write_number(sheet, row, col, value.toDouble(), nullptr);
             } else if (value.typeId() == QMetaType::QDate) {
@@ -129,13 +138,15 @@ QVector<TableColumn> fieldColumns(const RecordSet& rows)
 
 void write(const QString& path, const RecordSet& rows, const QVector<TableColumn>& columns)
 {
-    std::vector<int> fields;
-    for (const TableColumn& column : columns)
-        fields.push_back(rows.requireField(column.fieldName));
     if (path.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive))
-        writeWorkbook(path, rows, columns, fields);
+        writeXlsx(path, rows, columns, fieldsOf(rows, columns));
     else
-        writeCsv(path, rows, columns, fields);
+        writeCsv(path, rows, columns, fieldsOf(rows, columns));
+}
+
+void writeWorkbook(const QString& path, const RecordSet& rows, const QVector<TableColumn>& columns)
+{
+    writeXlsx(path, rows, columns, fieldsOf(rows, columns));
 }
 
 }  // namespace orvane::TableFile

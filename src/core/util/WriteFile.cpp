@@ -1,4 +1,4 @@
-#include "exports/WriteFile.h"
+#include "core/util/WriteFile.h"
 
 #include <QSaveFile>
 
