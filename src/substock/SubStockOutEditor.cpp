@@ -67,7 +67,10 @@ void SubStockOutEditor::chooseDepartment(const QString& name)
 {
     departmentId_ =
         departments_.locate(u"department_name", name) ? departments_.value(u"department_id").toLongLong() : 0;
-    entry_.entry() = {};
+    // Lines picked from the sub-stock chosen before must not leave from this one.
+    entry_.reset();
+    entry_.entry().balanceLabel.clear();
+    lines_.cancelUpdates();
 }
 
 bool SubStockOutEditor::chooseReceiver(const QString& name)

@@ -48,7 +48,8 @@ public:
     const RecordSet& receivers() const { return receivers_; }
     const RecordSet& warehouses() const { return warehouses_; }
 
-    // Choosing the sub-stock by name clears the entry; 0 when not found.
+    // Choosing the sub-stock by name (0 when not found) clears the entry and
+    // the unsaved lines.
     void chooseDepartment(const QString& name);
     qint64 departmentId() const { return departmentId_; }
     // Chooses the receiver category by name; true when it is the return to

@@ -91,6 +91,12 @@ TEST_F(SubStockOutEditorTest, anIssueWritesItsOutLinesWithTheDocumentOnlyFromAPe
     editor.entry().qty = 6;
     ASSERT_TRUE(editor.putEntry());  // the same lot again: its line is overwritten
     EXPECT_EQ(1, editor.lines().rowCount());
+    editor.chooseDepartment(QStringLiteral("คลังย่อยห้องจ่ายยา"));  // unsaved lines never change sub-stock
+    EXPECT_EQ(0, editor.lines().rowCount());
+    EXPECT_EQ(0, editor.entry().qty);
+    editor.takeLot(picker.rows());
+    editor.entry().qty = 6;
+    ASSERT_TRUE(editor.putEntry());
     EXPECT_FALSE(editor.save());
     EXPECT_TRUE(editor.chooseReceiver(SubStockOutEditor::kReturnToStore));
     editor.chooseWarehouse(QStringLiteral("คลังยาใหญ่"));
