@@ -1,8 +1,8 @@
 #include "core/data/RecordSet.h"
 #include "reports/ReportFunctions.h"
 #include "reports/ReportLayoutEngine.h"
+#include "reports/ReportPdfWriter.h"
 #include "reports/ReportPipeline.h"
-#include "reports/ReportRenderer.h"
 #include "reports/ReportTemplateFormat.h"
 #include "reports/StoredReportFile.h"
 
@@ -97,7 +97,7 @@ void stockCardToPdf(benchmark::State& state)
     std::size_t pages = 0;
     for (auto _ : state) {
         const ReportLayout layout = layOut(layoutTemplate, data);
-        ReportRenderer::writePdf(layout, pdf);
+        ReportPdfWriter::write(layout, pdf);
         pages = layout.pages.size();
     }
     state.counters["pages"] = double(pages);

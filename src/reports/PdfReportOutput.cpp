@@ -1,12 +1,12 @@
 #include "reports/PdfReportOutput.h"
 
-#include "reports/ReportRenderer.h"
+#include "reports/ReportPdfWriter.h"
 
 namespace orvane::reports {
 
 void PdfReportOutput::preview(const ReportLayout& layout)
 {
-    ReportRenderer::writePdf(layout, path_);
+    ReportPdfWriter::write(layout, path_);
     pages_ = int(layout.pages.size());
 }
 

@@ -2,13 +2,8 @@
 
 #include "reports/ReportTextMetrics.h"
 
-#include <QFile>
 #include <QImage>
-#include <QPageSize>
 #include <QPainter>
-#include <QPdfWriter>
-
-#include <stdexcept>
 
 namespace orvane::reports {
 
@@ -86,31 +81,6 @@ void ReportRenderer::paintPage(QPainter& painter, const ReportLayout& layout, in
         paintItem(painter, item);
     }
     painter.restore();
-}
-
-void ReportRenderer::writePdf(const ReportLayout& layout, const QString& path)
-{
-    QPdfWriter writer(path);
-    writer.setCreator(QStringLiteral("ORVANE"));
-    writer.setTitle(layout.name);
-    writer.setResolution(int(M::kDotsPerInch));
-    writer.setPageSize(QPageSize(QSizeF(layout.page.pageWidth(), layout.page.pageHeight()),
-                                 QPageSize::Millimeter, QString(), QPageSize::ExactMatch));
-    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-    QPainter painter;
-    if (!painter.begin(&writer)) {
-        throw std::runtime_error(QStringLiteral("Cannot write the PDF file %1").arg(path).toStdString());
-    }
-    for (int i = 0; i < int(layout.pages.size()); ++i) {
-        if (i > 0) {
-            writer.newPage();
-        }
-        paintPage(painter, layout, i, M::kDotsPerInch);
-    }
-    painter.end();
-    if (!QFile::exists(path)) {
-        throw std::runtime_error(QStringLiteral("Cannot write the PDF file %1").arg(path).toStdString());
-    }
 }
 
 }  // namespace orvane::reports

@@ -1,7 +1,11 @@
 #pragma once
 
 #include <QProcess>
+#include <QRectF>
+#include <QRegularExpression>
 #include <QString>
+
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -14,6 +18,25 @@ inline QString pdfText(const QString& path)
     p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
     EXPECT_TRUE(p.waitForFinished(30000));
     return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// Where pdftotext finds each word of the first page, in points, in the
+// order it reads them.
+inline std::vector<QRectF> pdfWordBoxes(const QString& path)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"),
+            {QStringLiteral("-bbox"), QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+             QStringLiteral("1"), path, QStringLiteral("-")});
+    EXPECT_TRUE(p.waitForFinished(30000));
+    static const QRegularExpression word(
+        QStringLiteral(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">)re"));
+    std::vector<QRectF> boxes;
+    for (const auto& m : word.globalMatch(QString::fromUtf8(p.readAllStandardOutput()))) {
+        boxes.push_back(QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                               QPointF(m.captured(3).toDouble(), m.captured(4).toDouble())));
+    }
+    return boxes;
 }
 
 // The Thai fonts substitute shifted forms for some marks (a tone mark lowered

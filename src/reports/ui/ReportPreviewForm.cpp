@@ -1,6 +1,7 @@
 #include "reports/ui/ReportPreviewForm.h"
 
 #include "core/ui/ErrorBox.h"
+#include "reports/ReportPdfWriter.h"
 #include "reports/ReportRenderer.h"
 
 #include <QFileDialog>
@@ -147,7 +148,7 @@ void ReportPreviewForm::saveAsPdf()
         return;
     }
     try {
-        ReportRenderer::writePdf(layout_, path);
+        ReportPdfWriter::write(layout_, path);
     } catch (const std::exception& e) {
         showErrorBox(this, QString::fromUtf8(e.what()));
     }
