@@ -14,6 +14,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 
 using namespace orvane;
 using namespace orvane::reports;
@@ -118,10 +119,40 @@ void stockCardLayoutOnly(benchmark::State& state)
     }
 }
 
+// Both in turn within each iteration, so that both see the same load of the
+// machine: pdf_over_layout is their ratio.
+void stockCardPdfOverLayout(benchmark::State& state)
+{
+    const ReportTemplate layoutTemplate = stockCardTemplate();
+    const RecordSet rows = stockCard(int(state.range(0)));
+    ReportData data;
+    data.bind(mainPipelineName(), rows);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("card.pdf"));
+    const auto since = [](std::chrono::steady_clock::time_point start) {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
+    double layoutSeconds = 0;
+    double pdfSeconds = 0;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(layOut(layoutTemplate, data));
+        layoutSeconds += since(start);
+        start = std::chrono::steady_clock::now();
+        ReportPdfWriter::write(layOut(layoutTemplate, data), pdf);
+        pdfSeconds += since(start);
+    }
+    const double n = double(state.iterations());
+    state.counters["layout_ms"] = 1000 * layoutSeconds / n;
+    state.counters["pdf_ms"] = 1000 * pdfSeconds / n;
+    state.counters["pdf_over_layout"] = pdfSeconds / layoutSeconds;
+}
+
 }  // namespace
 
 BENCHMARK(stockCardToPdf)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(stockCardLayoutOnly)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(stockCardPdfOverLayout)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 // Text layout needs a QGuiApplication; it lives for the whole run.
 int main(int argc, char** argv)
