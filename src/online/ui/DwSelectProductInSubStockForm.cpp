@@ -1,83 +1,37 @@
 #include "online/ui/DwSelectProductInSubStockForm.h"
 
-#include "core/ui/ErrorGuard.h"
-#include "core/ui/FormHeader.h"
-#include "core/ui/RecordSetGrid.h"
-
 #include <QCheckBox>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QVBoxLayout>
 
 namespace orvane {
 
 DwSelectProductInSubStockForm::DwSelectProductInSubStockForm(DataSource& dw, UiServices& ui,
                                                              qint64 departmentId, QWidget* parent)
-    : QDialog(parent),
+    : LotPickerDialog(ui, parent),
       select_(dw),
       departmentId_(departmentId),
-      keyword_(new QLineEdit(this)),
       includeEmpty_(new QCheckBox(QStringLiteral("แสดงสินค้าที่หมด"), this))
 {
-    setWindowTitle(QStringLiteral("เลือกรายการจ่าย"));
     select_.search(departmentId_, {}, false);
-    grid_ =
-        new RecordSetGrid(select_.rows(),
-                          {GridColumn::rowNumber(),
-                           GridColumn::field(QStringLiteral("รายการสินค้า"), QStringLiteral("name")).width(40),
-                           GridColumn::field(QStringLiteral("Lot No"), QStringLiteral("lot_no")),
-                           GridColumn::field(QStringLiteral("คงเหลือ"), QStringLiteral("qty_balance"))
-                               .format(QStringLiteral(",0")),
-                           GridColumn::field(QStringLiteral("หมดอายุ"), QStringLiteral("expire_date")),
-                           GridColumn::iconWhenY(QStringLiteral("หมดอายุก่อน"), QStringLiteral("first_expiry")),
-                           GridColumn::field(QStringLiteral("ราคารับ"), QStringLiteral("in_price"))
-                               .format(QStringLiteral(",0.00;-,0.00")),
-                           GridColumn::field(QStringLiteral("วันที่รับ"), QStringLiteral("ds_substockin_date")),
-                           GridColumn::field(QStringLiteral("เอกสาร"), QStringLiteral("ds_doc_no")),
-                           GridColumn::field(QStringLiteral("ds_substockin_detail_id"),
-                                             QStringLiteral("ds_substockin_detail_id"))},
-                          this);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(makeFormHeader(QStringLiteral("เลือกรายการจ่าย"), this));
-    auto* searchRow = new QHBoxLayout;
-    auto* show = new QPushButton(QStringLiteral("แสดง"), this);
-    searchRow->addWidget(new QLabel(QStringLiteral("คำค้น"), this));
-    searchRow->addWidget(keyword_, 1);
-    searchRow->addWidget(show);
-    searchRow->addWidget(includeEmpty_);
-    layout->addLayout(searchRow);
-    layout->addWidget(grid_, 1);
-    auto* buttons = new QHBoxLayout;
-    auto* choose = new QPushButton(QStringLiteral("เลือก"), this);
-    auto* close = new QPushButton(QStringLiteral("ปิด"), this);
-    buttons->addStretch();
-    buttons->addWidget(choose);
-    buttons->addWidget(close);
-    layout->addLayout(buttons);
-    resize(1000, 560);
-
-    connect(keyword_, &QLineEdit::textChanged, this, guarded(ui, [this] { search(); }));
-    connect(show, &QPushButton::clicked, this, guarded(ui, [this] { search(); }));
-    connect(includeEmpty_, &QCheckBox::toggled, this, guarded(ui, [this] { search(); }));
-    connect(grid_, &RecordSetGrid::rowActivated, this, &QDialog::accept);
-    connect(choose, &QPushButton::clicked, this, &QDialog::accept);
-    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+    build(select_.rows(),
+          {GridColumn::rowNumber(),
+           GridColumn::field(QStringLiteral("รายการสินค้า"), QStringLiteral("name")).width(40),
+           GridColumn::field(QStringLiteral("Lot No"), QStringLiteral("lot_no")),
+           GridColumn::field(QStringLiteral("คงเหลือ"), QStringLiteral("qty_balance"))
+               .format(QStringLiteral(",0")),
+           GridColumn::field(QStringLiteral("หมดอายุ"), QStringLiteral("expire_date")),
+           GridColumn::iconWhenY(QStringLiteral("หมดอายุก่อน"), QStringLiteral("first_expiry")),
+           GridColumn::field(QStringLiteral("ราคารับ"), QStringLiteral("in_price"))
+               .format(QStringLiteral(",0.00;-,0.00")),
+           GridColumn::field(QStringLiteral("วันที่รับ"), QStringLiteral("ds_substockin_date")),
+           GridColumn::field(QStringLiteral("เอกสาร"), QStringLiteral("ds_doc_no")),
+           GridColumn::field(QStringLiteral("ds_substockin_detail_id"),
+                             QStringLiteral("ds_substockin_detail_id"))},
+          {includeEmpty_}, Close::Rejects);
 }
 
 void DwSelectProductInSubStockForm::search()
 {
-    select_.search(departmentId_, keyword_->text(), includeEmpty_->isChecked());
-    grid_->reload();
-}
-
-const RecordSet& DwSelectProductInSubStockForm::rows()
-{
-    RecordSet& rows = select_.rows();
-    if (!rows.isEmpty())
-        rows.moveTo(std::clamp(grid_->currentRow(), 0, rows.rowCount() - 1));
-    return rows;
+    select_.search(departmentId_, keyword(), includeEmpty_->isChecked());
 }
 
 }  // namespace orvane
