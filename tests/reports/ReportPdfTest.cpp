@@ -41,8 +41,8 @@ LayoutItem textItem(const QRectF& mm, const QString& text, HAlign align = HAlign
 }
 
 // A page of what reports print: every alignment, wrapped and overflowing
-// text, several lines, other sizes, styles and families, Thai marks above
-// and below, lines and a rectangle.
+// text, several lines, spaces at the ends and a tab, other sizes, styles and
+// families, Thai marks above and below, lines and a rectangle.
 ReportLayout samplePage()
 {
     ReportLayout layout;
@@ -67,7 +67,11 @@ ReportLayout samplePage()
                              VAlign::Bottom, true));
     items.push_back(textItem(QRectF(135, y, 20, 6), QStringLiteral("ข้อความยาวเกินกล่อง"), HAlign::Left));
     items.push_back(textItem(QRectF(160, y, 30, 20), QStringLiteral("บรรทัดหนึ่ง\nบรรทัดสอง"), HAlign::Center));
-    y += 35;
+    items.push_back(textItem(QRectF(15, y + 31, 60, 8), QStringLiteral("ขวา   "), HAlign::Right));
+    items.push_back(textItem(QRectF(80, y + 31, 60, 8), QStringLiteral("  กลาง  "), HAlign::Center));
+    items.push_back(
+        textItem(QRectF(140, y + 31, 50, 4), QStringLiteral("a & b\tc"), HAlign::Left, VAlign::Top, true));
+    y += 45;
     LayoutItem styled = textItem(QRectF(15, y, 80, 10), QStringLiteral("ขีดเส้นใต้ underline ตัวเอียง"));
     styled.font.underline = true;
     styled.font.italic = true;
