@@ -8,11 +8,14 @@
 #include "PdfText.h"
 #include "ReportFixtures.h"
 
+#include <QBuffer>
+#include <QImage>
 #include <QLocale>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QProcess>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -149,6 +152,44 @@ TEST(ReportPdf, embedsEachFaceOnceAsASubsetThatGivesItsTextBack)
             QRegularExpression(QStringLiteral(R"(CID TrueType\s+Identity-H\s+yes\s+yes\s+yes)"))))
             << line.toStdString();
     }
+}
+
+TEST(ReportPdf, anImageGoesInOnceWithItsTransparencyAndFillsItsBox)
+{
+    QImage logo(64, 32, QImage::Format_ARGB32);
+    logo.fill(Qt::transparent);
+    QPainter(&logo).fillRect(0, 0, 32, 32, Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    logo.save(&buffer, "PNG");
+    LayoutItem image;
+    image.kind = LayoutItem::Kind::Image;
+    image.rect = QRectF(20, 20, 40.64, 20.32);  // 1.6 by 0.8 inches: 40 pixels an inch
+    image.image = png;
+    ReportLayout layout;
+    layout.pages = {LayoutPage{{image}}, LayoutPage{{image}}};
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("logo.pdf"));
+    ReportPdfWriter::write(layout, path);
+
+    QProcess images;
+    images.start(QStringLiteral("pdfimages"), {QStringLiteral("-list"), path});
+    ASSERT_TRUE(images.waitForFinished(30000));
+    const QStringList lines =
+        QString::fromUtf8(images.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 2 + 4) << lines.join(u'\n').toStdString();
+    QSet<QString> objects;
+    for (int i = 2; i < lines.size(); ++i) {
+        // page num type width height color comp bpc enc interp object ID x-ppi y-ppi
+        const QStringList f = lines[i].simplified().split(u' ');
+        EXPECT_EQ(f[0].toInt(), i < 4 ? 1 : 2);
+        EXPECT_EQ(f[2], i % 2 == 0 ? QStringLiteral("image") : QStringLiteral("smask"));
+        EXPECT_EQ(f[3] + 'x' + f[4], QStringLiteral("64x32"));
+        EXPECT_EQ(f[12] + 'x' + f[13], QStringLiteral("40x40"));
+        objects.insert(f[10]);
+    }
+    EXPECT_EQ(objects.size(), 1);
 }
 
 TEST(ReportPdf, aFileThatCannotBeWrittenIsAnError)
