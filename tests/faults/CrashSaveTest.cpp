@@ -2,18 +2,23 @@
 // 300-line receipt and is killed with SIGKILL before each of its calls to
 // the database (before the locks, under them, before the lines, before the
 // commit) and while a call is under way (the lines being written, the
-// commit); through orvane-dw, orvane-dw itself is killed too. After every
-// kill the document has its header, all its lines and all their card lines,
-// or none of them, and orvane-admin verify-ledger finds the card unbroken.
+// commit); through orvane-dw, orvane-dw itself is killed too, and on a
+// MariaDB server of the test's own, the database server is killed or stopped
+// at the same points. After every kill the document has its header, all its
+// lines and all their card lines, or none of them (and all of them when the
+// worker was told the save succeeded), and orvane-admin verify-ledger finds
+// the card unbroken.
 #include "AdminProcess.h"
 #include "DwServerProcess.h"
 #include "LocalDatabase.h"
+#include "OwnMariaDb.h"
 #include "SaveWorkerProcess.h"
 
 #include <gtest/gtest.h>
 
 #include <QThread>
 
+#include <functional>
 #include <iostream>
 #include <memory>
 
@@ -26,19 +31,32 @@ constexpr int kLines = 300;
 struct Kill {
     std::size_t step;  // the call it stops before
     int afterMs;       // -1: before the call; else this long after letting it go
-    bool killServer;   // orvane-dw instead of the worker
+    bool killServer;   // a server (orvane-dw or MariaDB) instead of the worker
+};
+
+// A server brought down while the worker waits (strike), and back up once
+// the worker has ended (recover).
+struct ServerFault {
+    std::function<void()> strike;
+    std::function<void()> recover;
 };
 
 class CrashSaveTest : public ::testing::Test {
 protected:
-    void SetUp() override { db_.applySchema(); }
+    void SetUp() override
+    {
+        db_ = std::make_unique<test::TestDatabase>(databaseServer(), "crash");
+        db_->applySchema();
+    }
+
+    virtual test::DbServer databaseServer() { return test::DbServer::fromEnvironment(); }
 
     QProcessEnvironment localWorker() const
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        const test::DbServer& s = db_.server();
+        const test::DbServer& s = db_->server();
         env.insert("ORVANE_WORKER_DB", QString::fromStdString(s.host + " " + std::to_string(s.port) + " " +
-                                                              s.user + " " + db_.name()));
+                                                              s.user + " " + db_->name()));
         env.insert("ORVANE_WORKER_PASSWORD", QString::fromStdString(s.password));
         env.remove("ORVANE_WORKER_DW");
         return env;
@@ -60,7 +78,7 @@ protected:
     {
         const std::string doc = std::to_string(id);
         const std::string lots = std::to_string(id * 1000 + 1) + " and " + std::to_string(id * 1000 + kLines);
-        auto connection = db_.connect();
+        auto connection = db_->connect();
         const std::string sql = "select (select count(*) from ds_stockin where ds_stockin_id = " + doc +
                                 "), (select count(*) from ds_stockin_detail where ds_stockin_id = " + doc +
                                 "), (select count(*) from ds_stockcard where ds_stockin_detail_id between " +
@@ -81,7 +99,7 @@ protected:
     void expectLedgerClean()
     {
         const auto verified =
-            test::AdminProcess(test::mysqlParamsOf(db_)).run({"verify-ledger", "--card", "main"});
+            test::AdminProcess(test::mysqlParamsOf(*db_)).run({"verify-ledger", "--card", "main"});
         EXPECT_EQ(verified.exitCode, 0) << verified.out.toStdString() << verified.err.toStdString();
     }
 
@@ -113,10 +131,9 @@ protected:
         return kills;
     }
 
-    // Runs one save to `kill.step` and kills there; true when it did stop
-    // there (a save with fewer calls ends first).
+    // Runs one save to `kill.step` and kills there.
     void killOneSave(const QProcessEnvironment& env, qint64 id, const Kill& kill,
-                     const std::function<void()>& killServer)
+                     const ServerFault& fault = {})
     {
         test::SaveWorkerProcess worker(env, id, kLines);
         for (std::size_t i = 0; i < kill.step; ++i) {
@@ -129,14 +146,18 @@ protected:
             if (kill.afterMs > 0)
                 QThread::msleep(std::uint32_t(kill.afterMs));
         }
+        bool told = false;
         if (kill.killServer) {
-            killServer();
-            worker.finish();
+            fault.strike();
+            told = worker.finish() == 0;
+            if (fault.recover)
+                fault.recover();
         } else {
             worker.kill();
         }
         ++kills_;
-        wholeOrAbsent(id);
+        const bool whole = wholeOrAbsent(id);
+        EXPECT_TRUE(whole || !told) << "document " << id << " was reported saved but is absent";
     }
 
     void report(const char* what) const
@@ -145,7 +166,7 @@ protected:
                   << std::endl;
     }
 
-    test::TestDatabase db_{"crash"};
+    std::unique_ptr<test::TestDatabase> db_;
     int kills_ = 0;
     int documentsChecked_ = 0;
 };
@@ -159,7 +180,7 @@ TEST_F(CrashSaveTest, aLocalSaveKilledAnywhereIsWholeOrAbsent)
     ASSERT_GE(steps.size(), 5u);
     qint64 id = 2;
     for (const Kill& kill : killsOf(steps, false))
-        killOneSave(env, id++, kill, {});
+        killOneSave(env, id++, kill);
     // The card goes on from whatever was left.
     EXPECT_TRUE(wholeOrAbsent((stepsOfASave(env, id), id)));
     expectLedgerClean();
@@ -168,14 +189,15 @@ TEST_F(CrashSaveTest, aLocalSaveKilledAnywhereIsWholeOrAbsent)
 
 TEST_F(CrashSaveTest, aSaveThroughDwKilledAnywhereOrWithDwKilledIsWholeOrAbsent)
 {
-    auto server = std::make_unique<test::DwServerProcess>(db_);
+    auto server = std::make_unique<test::DwServerProcess>(*db_);
     const int port = server->port();
-    const auto restart = [&] {
-        server->kill();
-        server = std::make_unique<test::DwServerProcess>(
-            db_, nlohmann::json{}, nlohmann::json{},
-            nlohmann::json{{"listen", {{"address", "127.0.0.1"}, {"port", port}}}});
-    };
+    const ServerFault restart{[&] {
+                                  server->kill();
+                                  server = std::make_unique<test::DwServerProcess>(
+                                      *db_, nlohmann::json{}, nlohmann::json{},
+                                      nlohmann::json{{"listen", {{"address", "127.0.0.1"}, {"port", port}}}});
+                              },
+                              {}};
     const QProcessEnvironment env = dwWorker(*server);
     const auto steps = stepsOfASave(env, 1);
     ASSERT_GE(steps.size(), 5u);
@@ -189,4 +211,59 @@ TEST_F(CrashSaveTest, aSaveThroughDwKilledAnywhereOrWithDwKilledIsWholeOrAbsent)
     EXPECT_TRUE(wholeOrAbsent((stepsOfASave(env, id), id)));
     expectLedgerClean();
     report("save through orvane-dw");
+}
+
+namespace {
+
+// The database server itself brought down mid-save: its own MariaDB, since
+// the private one serves every other test at once.
+class DatabaseServerStopTest : public CrashSaveTest {
+protected:
+    test::DbServer databaseServer() override
+    {
+        own_ = std::make_unique<test::OwnMariaDb>();
+        return own_->server();
+    }
+
+    // Killed (as a crash would) before every call and while the lines and
+    // the commit are under way, and once stopped by an administrator.
+    void runFaults(const QProcessEnvironment& env, qint64& id)
+    {
+        const auto steps = stepsOfASave(env, id++);
+        ASSERT_GE(steps.size(), 5u);
+        const ServerFault crash{[&] { own_->kill(); }, [&] { own_->start(); }};
+        for (const Kill& kill : killsOf(steps, true))
+            killOneSave(env, id++, kill, crash);
+        const ServerFault stop{[&] { own_->stop(); }, [&] { own_->start(); }};
+        for (std::size_t i = 0; i < steps.size(); ++i) {
+            if (steps[i] == "updateDeltas")
+                killOneSave(env, id++, {i, 2, true}, stop);
+        }
+    }
+
+    std::unique_ptr<test::OwnMariaDb> own_;
+};
+
+}  // namespace
+
+TEST_F(DatabaseServerStopTest, aLocalSaveWithItsDatabaseServerKilledIsWholeOrAbsent)
+{
+    const QProcessEnvironment env = localWorker();
+    qint64 id = 1;
+    runFaults(env, id);
+    EXPECT_TRUE(wholeOrAbsent((stepsOfASave(env, id), id)));
+    expectLedgerClean();
+    report("local save, MariaDB killed");
+}
+
+TEST_F(DatabaseServerStopTest, aSaveThroughDwWithTheDatabaseServerKilledUnderItIsWholeOrAbsent)
+{
+    const test::DwServerProcess server(*db_);
+    const QProcessEnvironment env = dwWorker(server);
+    qint64 id = 1;
+    runFaults(env, id);
+    // The same orvane-dw serves the next unit once MariaDB is back.
+    EXPECT_TRUE(wholeOrAbsent((stepsOfASave(env, id), id)));
+    expectLedgerClean();
+    report("save through orvane-dw, MariaDB killed under it");
 }

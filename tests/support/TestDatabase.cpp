@@ -2,6 +2,7 @@
 
 #include "core/db/SchemaFiles.h"
 
+#include <unistd.h>
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -9,7 +10,6 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
-#include <unistd.h>
 #include <vector>
 
 namespace orvane::test {
@@ -46,8 +46,8 @@ MysqlHandle open(const DbServer& s, const char* db, const std::string& charset)
 {
     MysqlHandle m(mysql_init(nullptr));
     mysql_optionsv(m.get(), MYSQL_SET_CHARSET_NAME, charset.c_str());
-    if (!mysql_real_connect(m.get(), s.host.c_str(), s.user.c_str(), s.password.c_str(), db, s.port,
-                            nullptr, CLIENT_MULTI_STATEMENTS))
+    if (!mysql_real_connect(m.get(), s.host.c_str(), s.user.c_str(), s.password.c_str(), db, s.port, nullptr,
+                            CLIENT_MULTI_STATEMENTS))
         fail(m.get(), "cannot connect to the private MariaDB (is scripts/dev-db running?)");
     return m;
 }
@@ -64,15 +64,16 @@ DbServer DbServer::fromEnvironment()
     return s;
 }
 
-TestDatabase::TestDatabase(const std::string& prefix) : server_(DbServer::fromEnvironment())
+TestDatabase::TestDatabase(const std::string& prefix) : TestDatabase(DbServer::fromEnvironment(), prefix) {}
+
+TestDatabase::TestDatabase(const DbServer& server, const std::string& prefix) : server_(server)
 {
     static std::atomic<int> counter{0};
     const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count() % 1000000;
     name_ = prefix + "_" + std::to_string(getpid()) + "_" + std::to_string(stamp) + "_" +
             std::to_string(counter++);
     auto m = open(server_, nullptr, "utf8mb4");
-    execute(m.get(), "CREATE DATABASE `" + name_ +
-                         "` DEFAULT CHARACTER SET tis620 COLLATE tis620_thai_ci");
+    execute(m.get(), "CREATE DATABASE `" + name_ + "` DEFAULT CHARACTER SET tis620 COLLATE tis620_thai_ci");
 }
 
 TestDatabase::~TestDatabase()
@@ -125,6 +126,9 @@ void TestDatabase::applySchema(bool hisFixture) const
     runSql(statements);
 }
 
-std::filesystem::path sourceDir() { return ORVANE_SOURCE_DIR; }
+std::filesystem::path sourceDir()
+{
+    return ORVANE_SOURCE_DIR;
+}
 
 }  // namespace orvane::test

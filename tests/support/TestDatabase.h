@@ -30,6 +30,8 @@ using MysqlHandle = std::unique_ptr<MYSQL, MysqlCloser>;
 class TestDatabase {
 public:
     explicit TestDatabase(const std::string& prefix = "t");
+    // The same on another server (a test's own MariaDB).
+    TestDatabase(const DbServer& server, const std::string& prefix);
     ~TestDatabase();
     TestDatabase(const TestDatabase&) = delete;
     TestDatabase& operator=(const TestDatabase&) = delete;
