@@ -7,6 +7,8 @@
 #include "core/wire/DwWire.h"
 #include "reports/ReportTemplateFormat.h"
 
+#include <zlib.h>
+
 #include <cstring>
 #include <exception>
 #include <stdexcept>
@@ -25,10 +27,26 @@ void refusalsAllowed(Read read)
     }
 }
 
+// A record packet's checksum turns away nearly every mutated input before
+// the reader looks further, so each input is also read with it made right.
+QByteArray withChecksum(const QByteArray& bytes)
+{
+    if (bytes.size() < 4)
+        return bytes;
+    QByteArray fixed = bytes;
+    const auto body = uInt(bytes.size() - 4);
+    const auto crc = std::uint32_t(crc32(0, reinterpret_cast<const Bytef*>(bytes.constData()), body));
+    for (int i = 0; i < 4; ++i)
+        fixed[qsizetype(body) + i] = char((crc >> (8 * i)) & 0xFF);
+    return fixed;
+}
+
 void recordPacket(const QByteArray& bytes)
 {
-    refusalsAllowed([&] { RecordPacket::write(RecordPacket::read(bytes)); });
-    refusalsAllowed([&] { RecordPacket::writeChangeLog(RecordPacket::readChangeLog(bytes)); });
+    for (const QByteArray& packet : {bytes, withChecksum(bytes)}) {
+        refusalsAllowed([&] { RecordPacket::write(RecordPacket::read(packet)); });
+        refusalsAllowed([&] { RecordPacket::writeChangeLog(RecordPacket::readChangeLog(packet)); });
+    }
 }
 
 void xmlPacket(const QByteArray& bytes)
@@ -70,8 +88,9 @@ void wireRequest(const QByteArray& bytes)
         return;
     refusalsAllowed([&] { dw::paramsFromJson(args.value("params", nlohmann::json())); });
     if (args.contains("Delta") && args["Delta"].is_string())
-        refusalsAllowed(
-            [&] { RecordPacket::readChangeLog(dw::fromBase64(args["Delta"].get<std::string>())); });
+        refusalsAllowed([&] {
+            RecordPacket::readChangeLog(withChecksum(dw::fromBase64(args["Delta"].get<std::string>())));
+        });
 }
 
 }  // namespace
