@@ -316,7 +316,8 @@ QString dateTimeText(const DateTimeParts& p)
 QString timeText(qint64 microseconds)
 {
     const bool negative = microseconds < 0;
-    const quint64 v = negative ? quint64(-microseconds) : quint64(microseconds);
+    // Negated in unsigned arithmetic: the most negative value has no positive twin.
+    const quint64 v = negative ? quint64(0) - quint64(microseconds) : quint64(microseconds);
     const quint64 seconds = v / 1000000;
     return QString::asprintf("%s%02llu:%02llu:%02llu", negative ? "-" : "", seconds / 3600, seconds / 60 % 60,
                              seconds % 60) +

@@ -83,7 +83,8 @@ bool xmlCanCarry(const QString& text)
 QString clockText(qint64 microseconds, bool twoDigitHours)
 {
     const bool negative = microseconds < 0;
-    const quint64 v = negative ? quint64(-microseconds) : quint64(microseconds);
+    // Negated in unsigned arithmetic: the most negative value has no positive twin.
+    const quint64 v = negative ? quint64(0) - quint64(microseconds) : quint64(microseconds);
     const quint64 seconds = v / 1000000;
     const int fraction = int(v % 1000000);
     QString text = QString::asprintf("%s%02llu:%02llu:%02llu", negative ? "-" : "",
