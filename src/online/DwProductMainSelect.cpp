@@ -1,5 +1,6 @@
 #include "online/DwProductMainSelect.h"
 
+#include "core/db/SqlText.h"
 #include "stock/ItemDisplayName.h"
 
 namespace orvane {
@@ -24,7 +25,7 @@ RecordSet& DwProductMainSelect::search(const QString& text, const Options& optio
     if (options.pcuOnly)
         sql += QStringLiteral(" and a.pcu=\"Y\"");
     sql += QStringLiteral(" order by a.name");
-    const QString pattern = QLatin1Char('%') + text.trimmed() + QLatin1Char('%');
+    const QString pattern = orvane::sql::likeContaining(text.trimmed());
     rows_ = dw_.getDataSet(sql, {pattern, pattern, options.warehouseId});
     return rows_;
 }

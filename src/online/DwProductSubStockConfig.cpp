@@ -1,6 +1,7 @@
 #include "online/DwProductSubStockConfig.h"
 
 #include "core/data/CopyRecordFields.h"
+#include "core/db/SqlText.h"
 #include "core/util/BusyGuard.h"
 #include "stock/ItemDisplayName.h"
 
@@ -44,7 +45,7 @@ void DwProductSubStockConfig::loadCodeLists()
 RecordSet& DwProductSubStockConfig::loadItems(const QString& search)
 {
     search_ = search;
-    const QString pattern = QLatin1Char('%') + search + QLatin1Char('%');
+    const QString pattern = sql::likeContaining(search);
     items_ = dw_.getDataSet(
         QStringLiteral(
             "select s.*,d.department_name,%1 as display_name,g.name as group_name,b.name as budget_name"

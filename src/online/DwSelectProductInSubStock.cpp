@@ -1,5 +1,6 @@
 #include "online/DwSelectProductInSubStock.h"
 
+#include "core/db/SqlText.h"
 #include "online/SummaryLotLimit.h"
 #include "stock/FirstExpiringLots.h"
 #include "stock/ItemDisplayName.h"
@@ -8,7 +9,7 @@ namespace orvane {
 
 RecordSet& DwSelectProductInSubStock::search(qint64 departmentId, const QString& text, bool includeEmpty)
 {
-    const QString like = QStringLiteral("%") + text.trimmed() + QStringLiteral("%");
+    const QString like = sql::likeContaining(text.trimmed());
     const QString name = itemDisplayNameSql(QStringLiteral("sp"));
     RecordSet rows = dw_.getDataSet(
         QStringLiteral(

@@ -134,10 +134,10 @@ bool DwSubProductConfigEditor::save()
     if (item_.changeCount() == 0)
         return false;
     Transaction tx(dw_);
+    // The target names the table and the department only: the item's code is
+    // typed text and stays out of the statement (the change log keys the row).
     dw_.updateDelta(item_.changeLog(),
-                    QStringLiteral("select * from ds_subproduct where icode=%1 and department_id=%2")
-                        .arg(statementLiteral(item_.asString(item_.requireField(u"icode"))))
-                        .arg(departmentId_));
+                    QStringLiteral("select * from ds_subproduct where department_id=%1").arg(departmentId_));
     tx.commit();
     item_.mergeChangeLog();
     isNew_ = false;

@@ -1,5 +1,6 @@
 #include "online/DwSubStockInList.h"
 
+#include "core/db/SqlText.h"
 #include "stock/ItemDisplayName.h"
 
 namespace orvane {
@@ -41,7 +42,7 @@ RecordSet& DwSubStockInList::show(const QDate& from, const QDate& to, bool waiti
                          " on p.icode=od.icode and p.warehouse_id=o.warehouse_id"
                          " where od.ds_stockout_id=o.ds_stockout_id and %1 like ?)")
                          .arg(itemDisplayNameSql(QStringLiteral("p")));
-            params << QStringLiteral("%") + keyword + QStringLiteral("%");
+            params << sql::likeContaining(keyword);
         }
     } else {
         where = QStringLiteral(" and o.ds_stockout_date between ? and ?");

@@ -1,6 +1,7 @@
 #include "online/DwSubStockInListIncome.h"
 
 #include "core/app/TypedConfirmation.h"
+#include "core/db/SqlText.h"
 #include "stock/ItemDisplayName.h"
 
 namespace orvane {
@@ -17,7 +18,7 @@ RecordSet& DwSubStockInListIncome::show(const QDate& from, const QDate& to, cons
     QString where;
     if (!keyword.isEmpty()) {
         where = QStringLiteral(" and i.ds_doc_no like ?");
-        params << QStringLiteral("%") + keyword + QStringLiteral("%");
+        params << sql::likeContaining(keyword);
     } else {
         where = QStringLiteral(" and i.ds_substockin_date between ? and ?");
         params << QDateTime(from, QTime(0, 0)) << QDateTime(to, QTime(23, 59, 59));

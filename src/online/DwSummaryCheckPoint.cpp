@@ -1,6 +1,7 @@
 #include "online/DwSummaryCheckPoint.h"
 
 #include "core/app/PasscodePrompt.h"
+#include "core/db/SqlText.h"
 #include "online/MonthSummaryWriter.h"
 #include "online/SummaryReads.h"
 #include "stock/IssueLimit.h"
@@ -119,7 +120,7 @@ QString DwSummaryCheckPoint::filters(SqlParams& params) const
 {
     QString where =
         QStringLiteral(" and ifnull(%1,d.icode) like ?").arg(itemDisplayNameSql(QStringLiteral("p")));
-    params << QStringLiteral("%") + search_ + QStringLiteral("%");
+    params << sql::likeContaining(search_);
     if (onlyEmpty_)
         where += QStringLiteral(" and ifnull(d.balance,0)<=0");
     if (!group_.isEmpty() && group_ != kAll) {

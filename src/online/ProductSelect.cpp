@@ -1,5 +1,6 @@
 #include "online/ProductSelect.h"
 
+#include "core/db/SqlText.h"
 #include "stock/ItemDisplayName.h"
 
 namespace orvane {
@@ -13,7 +14,7 @@ RecordSet& ProductSelect::search(const QString& text, bool allProducts)
     if (!allProducts)
         sql += QStringLiteral(" and s.istatus=\"Y\"");
     sql += QStringLiteral(" order by s.name");
-    rows_ = local_.getDataSet(sql, {QLatin1Char('%') + text + QLatin1Char('%')});
+    rows_ = local_.getDataSet(sql, {orvane::sql::likeContaining(text)});
     return rows_;
 }
 

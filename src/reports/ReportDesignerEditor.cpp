@@ -1,6 +1,7 @@
 #include "reports/ReportDesignerEditor.h"
 
 #include "core/data/RecordSetFile.h"
+#include "core/db/SqlText.h"
 #include "core/source/DataSource.h"
 #include "core/util/UiServices.h"
 #include "reports/WorkingFiles.h"
@@ -50,9 +51,9 @@ const RecordSet& ReportDesignerEditor::search(const QString& text, const QString
     QString sql = QStringLiteral("select name, sqltext, module from reporttemplate where name like ?");
     SqlParams params;
     if (online_ || all)
-        params << QStringLiteral("%") + t + QStringLiteral("%");
+        params << orvane::sql::likeContaining(t);
     else
-        params << QStringLiteral("CUSTOM-") + t + QStringLiteral("%");
+        params << QStringLiteral("CUSTOM-") + orvane::sql::likeStartingWith(t);
     if (!online_ && !module.trimmed().isEmpty()) {
         sql += QStringLiteral(" and module = ?");
         params << module.trimmed();

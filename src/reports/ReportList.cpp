@@ -1,5 +1,6 @@
 #include "reports/ReportList.h"
 
+#include "core/db/SqlText.h"
 #include "core/source/DataSource.h"
 
 namespace orvane::reports {
@@ -22,7 +23,7 @@ QStringList ReportList::modules()
 const RecordSet& ReportList::search(const QString& text, const QString& module)
 {
     QString sql = QStringLiteral("select name, sqltext, module from reporttemplate where name like ?");
-    SqlParams params{QStringLiteral("CUSTOM-") + text.trimmed() + QLatin1Char('%')};
+    SqlParams params{QStringLiteral("CUSTOM-") + orvane::sql::likeStartingWith(text.trimmed())};
     const QString onlyModule = online_ ? kOnlineModule : module;
     if (!onlyModule.isEmpty()) {
         sql += QStringLiteral(" and module like ?");

@@ -1,5 +1,6 @@
 #include "stock/ItemLookup.h"
 
+#include "core/db/SqlText.h"
 #include "stock/ItemDisplayName.h"
 
 namespace orvane {
@@ -14,7 +15,7 @@ RecordSet ItemLookup::search(const QString& text, bool includeCancelled, int lim
                        " order by name limit %3")
             .arg(name, includeCancelled ? QString() : QStringLiteral(" and s.istatus=\"Y\""))
             .arg(limit),
-        {QStringLiteral("%") + trimmed + QStringLiteral("%"), trimmed + QStringLiteral("%")});
+        {sql::likeContaining(trimmed), sql::likeStartingWith(trimmed)});
 }
 
 std::optional<ItemLookup::Item> ItemLookup::byDisplayName(const QString& displayName) const

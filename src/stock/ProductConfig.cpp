@@ -1,6 +1,7 @@
 #include "stock/ProductConfig.h"
 
 #include "core/data/CopyRecordFields.h"
+#include "core/db/SqlText.h"
 #include "core/util/BusyGuard.h"
 #include "stock/ItemDisplayName.h"
 
@@ -34,7 +35,7 @@ RecordSet& ProductConfig::loadItems(const QString& search)
                        " from ds_subproduct s where s.icode<>\"\") p"
                        " where p.product_name like ? order by p.product_name")
             .arg(itemDisplayNameSql(QStringLiteral("s"))),
-        {QLatin1Char('%') + search_ + QLatin1Char('%')});
+        {sql::likeContaining(search_)});
     return items_;
 }
 

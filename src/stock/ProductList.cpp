@@ -1,5 +1,6 @@
 #include "stock/ProductList.h"
 
+#include "core/db/SqlText.h"
 #include "stock/ItemDisplayName.h"
 #include "stock/LotKey.h"
 
@@ -38,7 +39,7 @@ RecordSet& ProductList::show(const Filter& filter)
                       " join s_drugitems s on s.icode=m.icode"
                       " where s.icode<>\"\" and %1 like ?")
                       .arg(name);
-    SqlParams params{filter.store, QStringLiteral("%") + filter.search.trimmed() + QStringLiteral("%")};
+    SqlParams params{filter.store, orvane::sql::likeContaining(filter.search.trimmed())};
     if (!filter.showEmpty)
         sql += QStringLiteral(" and c.balance>0");
     if (filter.supplier) {
@@ -47,7 +48,7 @@ RecordSet& ProductList::show(const Filter& filter)
             "r.ds_stockin_id=d.ds_stockin_id"
             " join stock_supplier p on p.supplier_id=r.ds_vender_id where d.icode=s.icode and "
             "p.supplier_name like ?)");
-        params << QStringLiteral("%") + *filter.supplier + QStringLiteral("%");
+        params << orvane::sql::likeContaining(*filter.supplier);
     }
     items_ = source_.getDataSet(sql + QStringLiteral(" order by name"), params);
     return items_;

@@ -1,5 +1,6 @@
 #include "stock/ProductSubSelect.h"
 
+#include "core/db/SqlText.h"
 #include "stock/ItemDisplayName.h"
 
 namespace orvane {
@@ -19,8 +20,7 @@ RecordSet& ProductSubSelect::search(const QString& text, const Filter& filter)
     if (!filter.subItems)
         sql += QStringLiteral(" and ifnull(a.sub_yn,\"\")<>\"Y\"");
     sql += QStringLiteral(" order by a.name");
-    rows_ =
-        source_.getDataSet(sql, {QLatin1Char('%') + text.trimmed() + QLatin1Char('%'), filter.departmentId});
+    rows_ = source_.getDataSet(sql, {orvane::sql::likeContaining(text.trimmed()), filter.departmentId});
     return rows_;
 }
 

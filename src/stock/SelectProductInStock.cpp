@@ -1,5 +1,6 @@
 #include "stock/SelectProductInStock.h"
 
+#include "core/db/SqlText.h"
 #include "stock/FirstExpiringLots.h"
 #include "stock/ItemDisplayName.h"
 #include "stock/LotKey.h"
@@ -33,8 +34,7 @@ RecordSet& SelectProductInStock::search(qint64 store, const QString& text, bool 
     if (!includeEmpty)
         sql += QStringLiteral(" and g.qty_balance>0");
     sql += QStringLiteral(" order by name, g.qty_balance desc");
-    rows_ =
-        source_.getDataSet(sql, {store, store, QStringLiteral("%") + text.trimmed() + QStringLiteral("%")});
+    rows_ = source_.getDataSet(sql, {store, store, orvane::sql::likeContaining(text.trimmed())});
     markFirstExpiring(rows_);
     return rows_;
 }

@@ -1,5 +1,6 @@
 #include "substock/ProductSubList.h"
 
+#include "core/db/SqlText.h"
 #include "core/util/ThaiCalendar.h"
 #include "stock/IssueLimit.h"
 #include "stock/ItemDisplayName.h"
@@ -57,7 +58,7 @@ RecordSet& ProductSubList::show(const QString& text)
             "where ifnull(s.icode,\"\")<>\"\" and s.icode in (select d.icode from drugitems d) "
             "and s.name like ? order by s.name")
             .arg(itemDisplayNameSql(QStringLiteral("s"))),
-        {QLatin1Char('%') + text.trimmed() + QLatin1Char('%')});
+        {sql::likeContaining(text.trimmed())});
     return items_;
 }
 

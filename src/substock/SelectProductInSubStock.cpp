@@ -1,5 +1,6 @@
 #include "substock/SelectProductInSubStock.h"
 
+#include "core/db/SqlText.h"
 #include "stock/ItemDisplayName.h"
 #include "stock/LotKey.h"
 
@@ -25,7 +26,7 @@ RecordSet& SelectProductInSubStock::search(qint64 departmentId, const QString& t
             "left join ds_stockin_detail sd on sd.ds_stockin_detail_id=g.ds_stockin_detail_id "
             "where %1 like ? order by name, g.lot_no")
             .arg(name, lotKeySql(QStringLiteral("c.lot_no"))),
-        {departmentId, QLatin1Char('%') + text.trimmed() + QLatin1Char('%')});
+        {departmentId, sql::likeContaining(text.trimmed())});
     return rows_;
 }
 

@@ -1,5 +1,6 @@
 #include "substock/SummaryCheckPoint.h"
 
+#include "core/db/SqlText.h"
 #include "core/util/ThaiCalendar.h"
 #include "stock/SummaryRecord.h"
 #include "substock/HisDispensing.h"
@@ -88,8 +89,7 @@ RecordSet& SummaryCheckPoint::showLines(int monthRow, const QString& search, boo
             "from ds_substock_summary_detail where substock_summary_code=? and department_id=? "
             "and ifnull(name,\"\") like ? and %1 order by name")
             .arg(onlyEmpty ? QStringLiteral("ifnull(balance,0)<=0") : QStringLiteral("ifnull(balance,0)>0")),
-        {monthRow < 0 ? QString() : codeOf(monthRow), kDepartmentId,
-         QLatin1Char('%') + search.trimmed() + QLatin1Char('%')});
+        {monthRow < 0 ? QString() : codeOf(monthRow), kDepartmentId, sql::likeContaining(search.trimmed())});
     return lines_;
 }
 

@@ -12,6 +12,32 @@ QString convertQuotes(QStringView text)
     return out;
 }
 
+namespace {
+
+QString likeEscaped(QStringView text)
+{
+    QString out;
+    out.reserve(text.size() + 2);
+    for (const QChar c : text) {
+        if (c == QLatin1Char('\\') || c == QLatin1Char('%') || c == QLatin1Char('_'))
+            out += QLatin1Char('\\');
+        out += c;
+    }
+    return out;
+}
+
+}  // namespace
+
+QString likeContaining(QStringView text)
+{
+    return QLatin1Char('%') + likeEscaped(text) + QLatin1Char('%');
+}
+
+QString likeStartingWith(QStringView text)
+{
+    return likeEscaped(text) + QLatin1Char('%');
+}
+
 bool isCommand(QStringView text)
 {
     static constexpr std::array<QLatin1StringView, 6> kCommands = {

@@ -14,6 +14,12 @@ QString convertQuotes(QStringView text);
 // with UPDATE, DROP, CREATE, ALTER, DELETE or INSERT; anything else is a query.
 bool isCommand(QStringView text);
 
+// LIKE patterns that match the text as typed: \, % and _ in it are escaped
+// with \, the default escape character of MySQL and PostgreSQL. Bind them as
+// values: "col like ?".
+QString likeContaining(QStringView text);
+QString likeStartingWith(QStringView text);
+
 // Offsets of the `?` placeholders that stand outside string literals, quoted
 // identifiers and comments, in order.
 std::vector<qsizetype> placeholderPositions(QStringView text);

@@ -1,5 +1,6 @@
 #include "core/scripthost/ScriptCenter.h"
 
+#include "core/db/SqlText.h"
 #include "core/source/DataSource.h"
 #include "core/util/UiServices.h"
 
@@ -31,7 +32,7 @@ const RecordSet& ScriptCenter::findScripts(const QString& groupText)
     try {
         scripts_ = library_->getDataSet(QStringLiteral("select module, name, `sql` from ") + libraryTable_ +
                                             QStringLiteral(" where module like ? order by name"),
-                                        {QStringLiteral("%") + groupText + QStringLiteral("%")});
+                                        {sql::likeContaining(groupText)});
     } catch (const std::exception& e) {
         ui_.error(QString::fromUtf8(e.what()));
     }
