@@ -31,10 +31,8 @@ std::vector<Value> evalAll(const std::vector<ExprCodePtr>& codes, Run& run, Fram
     return values;
 }
 
-void CompiledRoutine::initFrame(Run& run, Frame& frame) const
+void CompiledRoutine::buildValues(Run& run, Frame& frame) const
 {
-    for (const auto& [slot, value] : decl->initialValues)
-        frame.cells[slot] = value;
     for (int slot : decl->dynamicArrays)
         frame.cells[slot] = defaultValue(Value::Type::Array);
     for (const VarDecl* array : decl->arrays)

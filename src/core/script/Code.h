@@ -30,13 +30,15 @@ struct Frame {
 // What one run keeps besides the frames.
 class Run {
 public:
-    Run(const HostRegistry& registry, RuntimeContext& context) : registry(registry), context(context) {}
+    Run(const HostRegistry& registry, RuntimeContext& context)
+        : registry(registry), context(context), stepLimit_(context.stepLimit)
+    {}
 
     // Counts one loop turn or call; throws ScriptStopped past the limit.
     void step(SourcePos pos)
     {
-        if (++steps_ > context.stepLimit)
-            throw ScriptStopped(context.stepLimit, pos);
+        if (++steps_ > stepLimit_)
+            throw ScriptStopped(stepLimit_, pos);
     }
 
     const HostRegistry& registry;
@@ -46,6 +48,7 @@ public:
     int depth = 0;                      // routine calls under way
 
 private:
+    const std::uint64_t stepLimit_;
     std::uint64_t steps_ = 0;
 };
 
@@ -74,6 +77,8 @@ struct Place {
     int slot = 0;
     bool byRef = false;
 
+    // A slot of the frame itself, which an OwnCell reaches directly.
+    bool isOwn() const { return hops == 0 && !byRef; }
     Value& operator()(Frame& frame) const
     {
         Frame* f = &frame;
@@ -81,6 +86,13 @@ struct Place {
             f = f->parent;
         return byRef ? *f->refs[slot] : f->cells[slot];
     }
+};
+
+// A variable of the routine's own frame, the common case, without the walk
+// out through the frames and the var-parameter test of a Place.
+struct OwnCell {
+    int slot;
+    Value& operator()(Frame& frame) const { return frame.cells[slot]; }
 };
 
 class ExprCode {
@@ -168,8 +180,18 @@ struct CompiledRoutine {
     std::vector<Initializer> initializers;  // `var x: T = expr` and consts
     StmtCodePtr body;
 
-    // Gives the frame's variables their starting values.
-    void initFrame(Run& run, Frame& frame) const;
+    // Gives the frame's variables their starting values: the defaults of
+    // their types in place, arrays and initialized variables built.
+    void initFrame(Run& run, Frame& frame) const
+    {
+        for (const auto& [slot, value] : decl->initialValues)
+            frame.cells[slot] = value;
+        if (!decl->dynamicArrays.empty() || !decl->arrays.empty() || !initializers.empty())
+            buildValues(run, frame);
+    }
+
+private:
+    void buildValues(Run& run, Frame& frame) const;
 };
 
 }  // namespace orvane::script

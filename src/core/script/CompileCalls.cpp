@@ -35,11 +35,22 @@ public:
           args_(std::move(args)),
           parentHops_(parentHops)
     {}
-    Value eval(Run& run, Frame& frame) const override { return call(run, frame); }
-    qint64 integer(Run& run, Frame& frame) const override { return call(run, frame).integer(); }
+    Value eval(Run& run, Frame& frame) const override
+    {
+        return call(run, frame,
+                    [this](Value* cells) { return decl_.isFunction ? std::move(cells[0]) : Value(); });
+    }
+    // Only calls of Integer functions are marked integer: the result is
+    // read from the callee's frame as it stands.
+    qint64 integer(Run& run, Frame& frame) const override
+    {
+        return call(run, frame, [](Value* cells) { return cells[0].integer(); });
+    }
 
 private:
-    Value call(Run& run, Frame& caller) const
+    // Runs the routine; take(cells) reads its result before the frame goes.
+    template <class Take>
+    auto call(Run& run, Frame& caller, Take take) const -> decltype(take(nullptr))
     {
         if (run.depth >= kMaxDepth)
             throw ScriptError(QStringLiteral("Stack overflow"), QStringLiteral("EStackOverflow"), pos);
@@ -71,7 +82,7 @@ private:
         DepthGuard guard{run.depth};
         routine_.initFrame(run, frame);
         routine_.body->exec(run, frame);
-        return decl_.isFunction ? std::move(cells.values[0]) : Value();
+        return take(cells.values);
     }
 
     const CompiledRoutine& routine_;

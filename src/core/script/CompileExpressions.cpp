@@ -6,6 +6,7 @@
 #include "core/script/ScriptObject.h"
 
 #include <functional>
+#include <type_traits>
 
 namespace orvane::script {
 
@@ -14,6 +15,7 @@ namespace {
 class ConstantCode final : public ExprCode {
 public:
     ConstantCode(SourcePos pos, Value value) : ExprCode(pos), value_(std::move(value)) {}
+    const Value& value() const { return value_; }
     Value eval(Run&, Frame&) const override { return value_; }
     qint64 integer(Run&, Frame&) const override { return value_.integer(); }
     const Value& operand(Run&, Frame&, Value&) const override { return value_; }
@@ -23,17 +25,11 @@ private:
     const Value value_;
 };
 
-// A variable of the routine's own frame, the common case, without the walk
-// out through the frames and the var-parameter test of a Place.
-struct OwnCell {
-    int slot;
-    Value& operator()(Frame& frame) const { return frame.cells[slot]; }
-};
-
 template <class Cell>
 class VariableCode final : public ExprCode {
 public:
     VariableCode(SourcePos pos, Cell cell) : ExprCode(pos), cell_(cell) {}
+    const Cell& cell() const { return cell_; }
     Value eval(Run&, Frame& frame) const override { return cell_(frame); }
     qint64 integer(Run&, Frame& frame) const override { return cell_(frame).integer(); }
     const Value& operand(Run&, Frame& frame, Value&) const override { return cell_(frame); }
@@ -64,33 +60,69 @@ private:
     const ExprCodePtr operand_;
 };
 
-// + - * div mod of two integers, computed unboxed; + - * wrap around as
-// Delphi's Int64 does, div and mod report division by zero.
-template <TokenKind Op>
+// Readers of an integer operand. Constants and variables of the routine's
+// own frame are read in place; anything else asks its code.
+struct IntegerConstant {
+    qint64 value;
+    qint64 operator()(Run&, Frame&) const { return value; }
+};
+
+struct OwnInteger {
+    int slot;
+    qint64 operator()(Run&, Frame& frame) const { return frame.cells[slot].integer(); }
+};
+
+struct AnyInteger {
+    const ExprCode* code;
+    qint64 operator()(Run& run, Frame& frame) const { return code->integer(run, frame); }
+};
+
+// The arithmetic of integer expressions: + - * wrap around as Delphi's
+// Int64 does; div and mod report division by zero.
+struct WrappingPlus {
+    qint64 operator()(qint64 a, qint64 b) const { return qint64(quint64(a) + quint64(b)); }
+};
+
+struct WrappingMinus {
+    qint64 operator()(qint64 a, qint64 b) const { return qint64(quint64(a) - quint64(b)); }
+};
+
+struct WrappingTimes {
+    qint64 operator()(qint64 a, qint64 b) const { return qint64(quint64(a) * quint64(b)); }
+};
+
+struct Dividing {};
+
+// An integer operator on two integer expressions, computed unboxed.
+template <class Op, class Left, class Right>
 class IntegerArithmeticCode final : public ExprCode {
 public:
-    IntegerArithmeticCode(SourcePos pos, TokenKind op, ExprCodePtr left, ExprCodePtr right)
-        : ExprCode(pos), op_(op), left_(std::move(left)), right_(std::move(right))
+    IntegerArithmeticCode(SourcePos pos, TokenKind op, ExprCodePtr left, ExprCodePtr right, Left readLeft,
+                          Right readRight)
+        : ExprCode(pos),
+          op_(op),
+          left_(std::move(left)),
+          right_(std::move(right)),
+          readLeft_(readLeft),
+          readRight_(readRight)
     {}
     Value eval(Run& run, Frame& frame) const override { return Value(integer(run, frame)); }
     qint64 integer(Run& run, Frame& frame) const override
     {
-        const qint64 a = left_->integer(run, frame);
-        const qint64 b = right_->integer(run, frame);
-        if constexpr (Op == TokenKind::Plus)
-            return qint64(quint64(a) + quint64(b));
-        else if constexpr (Op == TokenKind::Minus)
-            return qint64(quint64(a) - quint64(b));
-        else if constexpr (Op == TokenKind::Star)
-            return qint64(quint64(a) * quint64(b));
-        else
+        const qint64 a = readLeft_(run, frame);
+        const qint64 b = readRight_(run, frame);
+        if constexpr (std::is_same_v<Op, Dividing>)
             return located(pos, [&] { return Operators::binary(op_, Value(a), Value(b)); }).integer();
+        else
+            return Op()(a, b);
     }
 
 private:
     const TokenKind op_;
     const ExprCodePtr left_;
     const ExprCodePtr right_;
+    const Left readLeft_;
+    const Right readRight_;
 };
 
 class BinaryCode : public ExprCode {
@@ -149,16 +181,23 @@ protected:
 
 // A comparison of two integer expressions: as a condition it compares them
 // unboxed; as a value it is any other binary expression.
-template <class Compare>
+template <class Compare, class Left, class Right>
 class IntegerComparisonCode final : public BinaryCode {
 public:
-    using BinaryCode::BinaryCode;
+    IntegerComparisonCode(SourcePos pos, TokenKind op, ExprCodePtr left, ExprCodePtr right, Left readLeft,
+                          Right readRight)
+        : BinaryCode(pos, op, std::move(left), std::move(right)), readLeft_(readLeft), readRight_(readRight)
+    {}
     bool condition(Run& run, Frame& frame) const override
     {
-        const qint64 a = left_->integer(run, frame);
-        const qint64 b = right_->integer(run, frame);
+        const qint64 a = readLeft_(run, frame);
+        const qint64 b = readRight_(run, frame);
         return Compare()(a, b);
     }
+
+private:
+    const Left readLeft_;
+    const Right readRight_;
 };
 
 // `x in [a, b..c]` tries the elements in turn; `x in array` its items.
@@ -312,6 +351,30 @@ bool isComparison(TokenKind op)
            op == TokenKind::GreaterEqual || op == TokenKind::Equal || op == TokenKind::NotEqual;
 }
 
+// Code<Op, Left, Right> for an integer binary expression, with the most
+// direct readers of its operands: a variable of the own frame or anything
+// on the left, a constant, such a variable or anything on the right.
+template <template <class, class, class> class Code, class Op>
+ExprCodePtr integerCode(const BinaryExpr& e, ExprCodePtr left, ExprCodePtr right)
+{
+    const ExprCode& l = *left;
+    const ExprCode& r = *right;
+    const auto make = [&](auto readLeft, auto readRight) -> ExprCodePtr {
+        return std::make_unique<Code<Op, decltype(readLeft), decltype(readRight)>>(
+            e.pos, e.op, std::move(left), std::move(right), readLeft, readRight);
+    };
+    const auto withLeft = [&](auto readLeft) {
+        if (const auto* c = dynamic_cast<const ConstantCode*>(&r))
+            return make(readLeft, IntegerConstant{c->value().integer()});
+        if (const auto* v = dynamic_cast<const VariableCode<OwnCell>*>(&r))
+            return make(readLeft, OwnInteger{v->cell().slot});
+        return make(readLeft, AnyInteger{&r});
+    };
+    if (const auto* v = dynamic_cast<const VariableCode<OwnCell>*>(&l))
+        return withLeft(OwnInteger{v->cell().slot});
+    return withLeft(AnyInteger{&l});
+}
+
 }  // namespace
 
 std::vector<ExprCodePtr> Compiler::exprs(const std::vector<ExprPtr>& list)
@@ -357,7 +420,7 @@ ExprCodePtr Compiler::name(const NameExpr& e)
     switch (e.nameKind) {
         case NameKind::Variable: {
             const Place cell = place(e.var);
-            if (cell.hops == 0 && !cell.byRef)
+            if (cell.isOwn())
                 return std::make_unique<VariableCode<OwnCell>>(e.pos, OwnCell{cell.slot});
             return std::make_unique<VariableCode<Place>>(e.pos, cell);
         }
@@ -381,39 +444,36 @@ ExprCodePtr Compiler::binary(const BinaryExpr& e)
     if (e.isInteger) {
         switch (e.op) {
             case TokenKind::Plus:
-                return std::make_unique<IntegerArithmeticCode<TokenKind::Plus>>(e.pos, e.op, std::move(left),
-                                                                                std::move(right));
+                return integerCode<IntegerArithmeticCode, WrappingPlus>(e, std::move(left), std::move(right));
             case TokenKind::Minus:
-                return std::make_unique<IntegerArithmeticCode<TokenKind::Minus>>(e.pos, e.op, std::move(left),
-                                                                                 std::move(right));
+                return integerCode<IntegerArithmeticCode, WrappingMinus>(e, std::move(left),
+                                                                         std::move(right));
             case TokenKind::Star:
-                return std::make_unique<IntegerArithmeticCode<TokenKind::Star>>(e.pos, e.op, std::move(left),
-                                                                                std::move(right));
+                return integerCode<IntegerArithmeticCode, WrappingTimes>(e, std::move(left),
+                                                                         std::move(right));
             default:
-                return std::make_unique<IntegerArithmeticCode<TokenKind::Div>>(e.pos, e.op, std::move(left),
-                                                                               std::move(right));
+                return integerCode<IntegerArithmeticCode, Dividing>(e, std::move(left), std::move(right));
         }
     }
     if (e.left->isInteger && e.right->isInteger && isComparison(e.op)) {
         switch (e.op) {
             case TokenKind::Less:
-                return std::make_unique<IntegerComparisonCode<std::less<>>>(e.pos, e.op, std::move(left),
-                                                                            std::move(right));
+                return integerCode<IntegerComparisonCode, std::less<>>(e, std::move(left), std::move(right));
             case TokenKind::LessEqual:
-                return std::make_unique<IntegerComparisonCode<std::less_equal<>>>(
-                    e.pos, e.op, std::move(left), std::move(right));
+                return integerCode<IntegerComparisonCode, std::less_equal<>>(e, std::move(left),
+                                                                             std::move(right));
             case TokenKind::Greater:
-                return std::make_unique<IntegerComparisonCode<std::greater<>>>(e.pos, e.op, std::move(left),
-                                                                               std::move(right));
+                return integerCode<IntegerComparisonCode, std::greater<>>(e, std::move(left),
+                                                                          std::move(right));
             case TokenKind::GreaterEqual:
-                return std::make_unique<IntegerComparisonCode<std::greater_equal<>>>(
-                    e.pos, e.op, std::move(left), std::move(right));
-            case TokenKind::Equal:
-                return std::make_unique<IntegerComparisonCode<std::equal_to<>>>(e.pos, e.op, std::move(left),
+                return integerCode<IntegerComparisonCode, std::greater_equal<>>(e, std::move(left),
                                                                                 std::move(right));
+            case TokenKind::Equal:
+                return integerCode<IntegerComparisonCode, std::equal_to<>>(e, std::move(left),
+                                                                           std::move(right));
             default:
-                return std::make_unique<IntegerComparisonCode<std::not_equal_to<>>>(
-                    e.pos, e.op, std::move(left), std::move(right));
+                return integerCode<IntegerComparisonCode, std::not_equal_to<>>(e, std::move(left),
+                                                                               std::move(right));
         }
     }
     return std::make_unique<BinaryCode>(e.pos, e.op, std::move(left), std::move(right));

@@ -142,9 +142,10 @@ private:
 };
 
 // An integer expression into an Integer variable, unboxed all the way.
+template <class Cell>
 class IntegerAssignCode final : public StmtCode {
 public:
-    IntegerAssignCode(Place cell, ExprCodePtr value) : cell_(cell), value_(std::move(value)) {}
+    IntegerAssignCode(Cell cell, ExprCodePtr value) : cell_(cell), value_(std::move(value)) {}
     Flow exec(Run& run, Frame& frame) const override
     {
         const qint64 v = value_->integer(run, frame);
@@ -153,7 +154,7 @@ public:
     }
 
 private:
-    const Place cell_;
+    const Cell cell_;
     const ExprCodePtr value_;
 };
 
@@ -527,8 +528,12 @@ StmtCodePtr Compiler::assignment(const AssignStmt& s)
     }
     if (s.value->isInteger && s.target->kind == ExprKind::Name) {
         const auto& target = static_cast<const NameExpr&>(*s.target);
-        if (target.var.type == Value::Type::Integer)
-            return std::make_unique<IntegerAssignCode>(place(target.var), expr(*s.value));
+        if (target.var.type == Value::Type::Integer) {
+            const Place cell = place(target.var);
+            if (cell.isOwn())
+                return std::make_unique<IntegerAssignCode<OwnCell>>(OwnCell{cell.slot}, expr(*s.value));
+            return std::make_unique<IntegerAssignCode<Place>>(cell, expr(*s.value));
+        }
     }
     TargetCodePtr left = target(*s.target);
     return std::make_unique<AssignCode>(std::move(left), expr(*s.value));
