@@ -22,6 +22,8 @@ begin
   Delete(s, 2, 3);
   Insert('XY', s, 2);
   WriteLn(s);
+  s := s + s;
+  WriteLn(s);
   WriteLn(IntToStr(StrToInt(' 42 ') + StrToIntDef('x', -1)) + ' ' + FloatToStr(StrToFloat('2.5')));
   WriteLn(Format('%s has %d items at %.2f each (%5d|%-5s|)', ['cart', 3, 9.995, 42, 'ab']));
   WriteLn(FormatFloat(',0.00', 1234567.891) + ' ' + FormatFloat('#,##0.00', 0.5) + ' ' + FormatFloat('0.00', -2.675));

@@ -168,7 +168,8 @@ public:
     Flow exec(Run& run, Frame& frame) const override
     {
         Value& v = cell_(frame);
-        Value tail = tail_->eval(run, frame);
+        Value temp;
+        const Value& tail = tail_->operand(run, frame, temp);  // may be v itself: append copes
         if (v.isString() && tail.isString()) {
             v.string().append(tail.string());
             return Flow::Normal;
