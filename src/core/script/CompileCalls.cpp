@@ -16,23 +16,30 @@ struct DepthGuard {
     ~DepthGuard() { --depth; }
 };
 
-// One argument of a call of a program routine, as the callee's frame gets it.
-struct Argument {
+// An argument of a call of a program routine passed by value, as the
+// callee's frame gets it.
+struct ValueArgument {
     ExprCodePtr value;  // the argument or the parameter's default
-    Place variable;     // for a var parameter: the caller's variable
-    int slot;           // in the callee's cells, or its refs for a var parameter
+    int slot;           // in the callee's cells
     Value::Type type;
-    bool byRef;
     bool unboxed;  // an integer expression for an Integer parameter
+};
+
+// An argument for a var parameter: the caller's variable.
+struct RefArgument {
+    Place variable;
+    int slot;  // in the callee's refs
 };
 
 class RoutineCallCode final : public ExprCode {
 public:
-    RoutineCallCode(SourcePos pos, const CompiledRoutine& routine, std::vector<Argument> args, int parentHops)
+    RoutineCallCode(SourcePos pos, const CompiledRoutine& routine, std::vector<ValueArgument> values,
+                    std::vector<RefArgument> refs, int parentHops)
         : ExprCode(pos),
           routine_(routine),
           decl_(*routine.decl),
-          args_(std::move(args)),
+          values_(std::move(values)),
+          refs_(std::move(refs)),
           parentHops_(parentHops)
     {}
     Value eval(Run& run, Frame& frame) const override
@@ -56,15 +63,7 @@ private:
             throw ScriptError(QStringLiteral("Stack overflow"), QStringLiteral("EStackOverflow"), pos);
         run.step(pos);
         FrameCells cells(run.stack, std::size_t(decl_.slotCount));
-        Value* fewRefs[kFewRefs];
-        std::vector<Value*> manyRefs(std::size_t(decl_.refCount) > kFewRefs ? std::size_t(decl_.refCount)
-                                                                            : 0);
-        Value** refs = manyRefs.empty() ? fewRefs : manyRefs.data();
-        for (const Argument& a : args_) {
-            if (a.byRef) {
-                refs[a.slot] = &a.variable(caller);
-                continue;
-            }
+        for (const ValueArgument& a : values_) {
             Value& cell = cells.values[a.slot];
             if (a.unboxed) {
                 cell = Value(a.value->integer(run, caller));
@@ -74,20 +73,37 @@ private:
             if (cell.type() != a.type && a.type != Value::Type::Empty)
                 located(a.value->pos, [&] { cell.convertTo(a.type); });
         }
+        if (refs_.empty())
+            return enter(run, caller, cells.values, nullptr, take);
+        Value* fewRefs[kFewRefs];
+        std::vector<Value*> manyRefs(std::size_t(decl_.refCount) > kFewRefs ? std::size_t(decl_.refCount)
+                                                                            : 0);
+        Value** refs = manyRefs.empty() ? fewRefs : manyRefs.data();
+        for (const RefArgument& a : refs_)
+            refs[a.slot] = &a.variable(caller);
+        return enter(run, caller, cells.values, refs, take);
+    }
+
+    // Runs the body in the frame of the arguments passed.
+    template <class Take>
+    auto enter(Run& run, Frame& caller, Value* cells, Value** refs, Take take) const
+        -> decltype(take(nullptr))
+    {
         Frame* parent = &caller;
         for (int i = parentHops_; i > 0; --i)
             parent = parent->parent;
-        Frame frame{cells.values, refs, parent};
+        Frame frame{cells, refs, parent};
         ++run.depth;
         DepthGuard guard{run.depth};
         routine_.initFrame(run, frame);
         routine_.body->exec(run, frame);
-        return take(cells.values);
+        return take(cells);
     }
 
     const CompiledRoutine& routine_;
     const RoutineDecl& decl_;
-    const std::vector<Argument> args_;
+    const std::vector<ValueArgument> values_;
+    const std::vector<RefArgument> refs_;
     const int parentHops_;  // from the caller's frame to the callee's parent
 };
 
@@ -198,22 +214,22 @@ ExprCodePtr Compiler::call(const CallExpr& e)
 
 ExprCodePtr Compiler::routineCall(const RoutineDecl& routine, const std::vector<ExprPtr>& args, SourcePos pos)
 {
-    std::vector<Argument> arguments;
+    std::vector<ValueArgument> values;
+    std::vector<RefArgument> refs;
     for (std::size_t i = 0; i < routine.params.size(); ++i) {
         const Param& p = routine.params[i];
         const Expr& arg = i < args.size() ? *args[i] : *p.defaultValue;
-        Argument a{nullptr, {}, p.slot, p.type.type, p.byRef, false};
         if (p.byRef)
-            a.variable = place(static_cast<const NameExpr&>(arg).var);
+            refs.push_back({place(static_cast<const NameExpr&>(arg).var), p.slot});
         else
-            a.value = expr(arg);
-        a.unboxed = !p.byRef && arg.isInteger && p.type.type == Value::Type::Integer;
-        arguments.push_back(std::move(a));
+            values.push_back(
+                {expr(arg), p.slot, p.type.type, arg.isInteger && p.type.type == Value::Type::Integer});
     }
     // The callee's parent is the first frame out from the caller's below
     // the callee's level.
     const int parentHops = std::max(0, level_ - routine.level + 1);
-    return std::make_unique<RoutineCallCode>(pos, *routines_.at(&routine), std::move(arguments), parentHops);
+    return std::make_unique<RoutineCallCode>(pos, *routines_.at(&routine), std::move(values), std::move(refs),
+                                             parentHops);
 }
 
 ExprCodePtr Compiler::builtinCall(const BuiltinRoutine& builtin, const std::vector<ExprPtr>& args,
