@@ -4,4 +4,5 @@ def fib(n):
     return fib(n - 1) + fib(n - 2)
 
 
-print(fib(25))
+if __name__ == "__main__":
+    print(fib(25))
