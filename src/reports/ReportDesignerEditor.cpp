@@ -27,6 +27,15 @@ QString fileSafe(QString name)
     return name == QLatin1String("..") || name == QLatin1String(".") ? QStringLiteral("_") : name;
 }
 
+// In a transaction a row the server refuses (a name too long, say) fails the
+// save with its message instead of being counted and passed over.
+void applyRow(DataSource& source, const RecordSet& row)
+{
+    Transaction tx(source);
+    source.updateDelta(row.changeLog(), kTable);
+    tx.commit();
+}
+
 }  // namespace
 
 ReportDesignerEditor::ReportDesignerEditor(DataSource& source, UiServices& ui, QDir clientFolder,
@@ -172,7 +181,7 @@ bool ReportDesignerEditor::importFile()
     if (row.fieldIndex(u"template") >= 0)
         row.setValue(QStringLiteral("template"), layout.isEmpty() ? QVariant() : QVariant(layout));
     row.post();
-    source_.updateDelta(row.changeLog(), kTable);
+    applyRow(source_, row);
     return true;
 }
 
@@ -270,7 +279,7 @@ bool ReportDesignerEditor::save()
     // stand in for it.
     row.setValue(QStringLiteral("sqltext"), sql_);
     row.post();
-    source_.updateDelta(row.changeLog(), kTable);
+    applyRow(source_, row);
     saveEnabled_ = false;
     return true;
 }

@@ -156,7 +156,11 @@ bool ProductConfigEditor::save()
         }
     }
     row_.post();
+    // In a transaction a row the server refuses fails the save with its
+    // message instead of being counted and passed over.
+    Transaction tx(local_);
     local_.updateDelta(row_.changeLog(), QStringLiteral("select * from ds_subproduct"));
+    tx.commit();
     row_.mergeChangeLog();
     isNew_ = false;
     return true;

@@ -30,7 +30,10 @@ bool SupplierEditor::save()
     if (row_.state() == RecordSet::State::Insert)
         row_.setValue(u"supplier_id", source_.serialNumber(QStringLiteral("supplier_id")));
     row_.post();
+    // A refused row fails the save with the server's message (see ProductConfigEditor).
+    Transaction tx(source_);
     source_.updateDelta(row_.changeLog(), QStringLiteral("select * from stock_supplier"));
+    tx.commit();
     row_.mergeChangeLog();
     return true;
 }

@@ -417,12 +417,10 @@ TEST_F(SqlInjectionTest, editorsStoreHostileNamesAndCodesAsTyped)
         const QString icode = QStringLiteral("W%1").arg(++tried);
         editor.set(u"icode", icode);
         if (!storable(text)) {
-            // Refused whole, never cut short: nothing is written.
+            // Refused whole with the server's message, never cut short or
+            // reported saved: nothing is written.
             editor.set(u"name", name);
-            try {
-                editor.save();
-            } catch (const DatabaseError&) {
-            }
+            EXPECT_THROW(editor.save(), DatabaseError) << label;
             EXPECT_EQ(0, source().sqlInteger(
                              QStringLiteral("select count(*) from ds_subproduct where icode=?"), {icode}))
                 << label;
