@@ -205,7 +205,7 @@ void DemoData::receiveIntoMainStore(DataSource& dw, const QDate& date, int round
                                   .arg(date.toString("yyMM") + QString::number(100 + i));
         lines.add({lineIds[i], stockinId, item.icode, boxes, item.mainUnit, item.perMainUnit, qty, freeQty,
                    sum, vat, inPrice, expire, lotNo});
-        lots_.push_back({lineIds[i], item.icode, lotNo, expire, inPrice, qty + freeQty});
+        lots_[item.icode].push_back({lineIds[i], item.icode, lotNo, expire, inPrice, qty + freeQty});
 
         CardMovement m;
         m.kind = CardMovement::Kind::Receipt;
@@ -238,8 +238,8 @@ void DemoData::issueToUnit(DataSource& dw, int departmentId, const QDate& date, 
         int wanted = std::max(10, int(std::lround(item.dailyUse * 22 / 10.0)) * 10);
         // First expiry first, from lots still holding stock.
         std::vector<Lot*> candidates;
-        for (Lot& lot : lots_)
-            if (lot.icode == item.icode && lot.remaining > 0)
+        for (Lot& lot : lots_[item.icode])
+            if (lot.remaining > 0)
                 candidates.push_back(&lot);
         std::sort(candidates.begin(), candidates.end(),
                   [](const Lot* a, const Lot* b) { return a->expire < b->expire; });
@@ -485,7 +485,7 @@ void DemoData::fillHospital(DataSource& dw)
             closedMonths_.push_back(month);
     }
     fillUnitSetup(dw, catalog::kUnits[0].departmentId);
-    DemoSubStock(options_.today, months_).fill(dw);
+    DemoSubStock(options_.today, months_, options_.scale).fill(dw);
     fillHospitalRights(dw);
     fillMainStore(dw, options_.today, options_.userPassword);
     fillHospitalDrugList(dw, catalog::kUnits[0].departmentId);

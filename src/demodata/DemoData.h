@@ -83,7 +83,7 @@ private:
     std::vector<ItemRow> items_;
     std::vector<Dispensing> dispensing_;
     std::vector<QString> hns_;
-    std::vector<Lot> lots_;
+    std::map<QString, std::vector<Lot>> lots_;  // by item, in order of receipt
     std::map<int, std::vector<UnitLot>> unitLots_;
     std::map<QString, int> carried_;  // unit receipt line -> balance of the last summary
     std::vector<QDate> closedMonths_;

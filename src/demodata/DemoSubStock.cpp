@@ -18,7 +18,6 @@ namespace {
 using localsubstock::kDepartmentId;
 
 constexpr quint32 kSeed = 2568;
-constexpr int kItemsPerReceipt = 10;
 const QString kStaff = QStringLiteral("somsri");
 
 QDate firstOfMonth(const QDate& date)
@@ -71,7 +70,7 @@ void DemoSubStock::fillReference(DataSource& db)
 }
 
 // One receipt of the month into the sub-stock from the main store's newest
-// lots of ten drugs, with the lots' "IN" card lines as the receipt of a
+// lots of ten drugs (200 x scale at a scale), with the lots' "IN" card lines as the receipt of a
 // main-store issue writes them.
 void DemoSubStock::receive(DataSource& db, const QDate& date, int round)
 {
@@ -90,22 +89,37 @@ void DemoSubStock::receive(DataSource& db, const QDate& date, int round)
         {receiptId, when, kDepartmentId, localsubstock::kWarehouseId,
          QStringLiteral("IV%1-%2").arg(buddhistYear(date.year())).arg(round + 101, 4, 10, QLatin1Char('0')),
          when, kStaff});
-    StockCardPosting card(db, CardBook::subStock());
-    BulkInsert lines(db, "ds_substockin_detail",
-                     {"ds_substockin_detail_id", "ds_substockin_id", "icode", "qty_in", "qty_free",
-                      "sum_price", "vat_price", "in_price", "expire_date", "lot_no", "ds_stockin_detail_id"});
+    struct Take {
+        int row;
+        int qty;
+        int freeQty;
+    };
+    std::vector<Take> takes;
+    const std::size_t itemsPerReceipt = scale_ > 0 ? std::size_t(200 * scale_) : 10;
     QString previous;
-    int taken = 0;
-    for (int r = 0; r < mainLots.rowCount() && taken < kItemsPerReceipt; ++r) {
+    for (int r = 0; r < mainLots.rowCount() && takes.size() < itemsPerReceipt; ++r) {
         const QString icode = mainLots.valueAt(r, 1).toString();
         const qint64 mainLot = mainLots.valueAt(r, 0).toLongLong();
         if (icode == previous || received_.contains(mainLot) || (rng() % 3) == 0)
             continue;  // the newest lot of an item not received yet; some items skip a month
         previous = icode;
-        ++taken;
-        const qint64 lineId = db.serialNumber("ds_substockin_detail_id");
         const int qty = 100 * int(2 + rng() % 3);
-        const int freeQty = (rng() % 4 == 0) ? 10 : 0;
+        takes.push_back({r, qty, (rng() % 4 == 0) ? 10 : 0});
+        received_.insert(mainLot);
+    }
+    const std::vector<qint64> lineIds = takes.empty()
+                                            ? std::vector<qint64>{}
+                                            : db.serialNumbers("ds_substockin_detail_id", int(takes.size()));
+    StockCardPosting card(db, CardBook::subStock());
+    BulkInsert lines(db, "ds_substockin_detail",
+                     {"ds_substockin_detail_id", "ds_substockin_id", "icode", "qty_in", "qty_free",
+                      "sum_price", "vat_price", "in_price", "expire_date", "lot_no", "ds_stockin_detail_id"});
+    for (std::size_t t = 0; t < takes.size(); ++t) {
+        const int r = takes[t].row;
+        const QString icode = mainLots.valueAt(r, 1).toString();
+        const qint64 lineId = lineIds[t];
+        const int qty = takes[t].qty;
+        const int freeQty = takes[t].freeQty;
         const double price = mainLots.valueAt(r, 4).toDouble();
         lines.add({lineId, receiptId, icode, qty, freeQty, price * qty, price * qty * 0.07 / 1.07, price,
                    mainLots.valueAt(r, 3), mainLots.valueAt(r, 2), mainLots.valueAt(r, 0)});
@@ -122,7 +136,6 @@ void DemoSubStock::receive(DataSource& db, const QDate& date, int round)
         m.staff = kStaff;
         card.add(m);
         lots_.push_back({m.documentLineId, lineId, icode, m.lotNo, qty + freeQty});
-        received_.insert(mainLot);
     }
     lines.flush();
     card.save();
@@ -133,9 +146,12 @@ void DemoSubStock::receive(DataSource& db, const QDate& date, int round)
 void DemoSubStock::dispense(DataSource& db, const QDate& from)
 {
     QStringList icodes;
+    QSet<QString> seen;
     for (const Lot& lot : lots_)
-        if (!icodes.contains(lot.icode))
+        if (!seen.contains(lot.icode)) {
+            seen.insert(lot.icode);
             icodes << lot.icode;
+        }
     if (icodes.isEmpty())
         return;
     std::mt19937 rng(kSeed);
@@ -147,7 +163,7 @@ void DemoSubStock::dispense(DataSource& db, const QDate& from)
     for (QDate day = from.addDays(1); day <= today_; day = day.addDays(1)) {
         if (day.dayOfWeek() > 5)
             continue;
-        for (int r = 0; r < 8; ++r, ++n) {
+        for (int r = 0; r < 8 + 30 * scale_; ++r, ++n) {
             const QTime time(8 + int(rng() % 8), int(rng() % 60));
             const bool rx = rng() % 5 != 0;
             rows.add({QStringLiteral("{HOSP-%1}").arg(n, 8, 10, QLatin1Char('0')),

@@ -12,10 +12,12 @@ namespace orvane::demo {
 // of main-store lots each month with the lots' card lines, the hospital's
 // dispensing of those drugs, an issue and a count this month, and its past
 // months closed with the summary's own computation (all but the latest
-// locked). Needs the main store's receipts (DemoData::fillHospital).
+// locked). Needs the main store's receipts (DemoData::fillHospital). At a
+// scale (DemoOptions::scale) each receipt takes 200 x scale items instead of
+// ten and the dispensing grows with it.
 class DemoSubStock {
 public:
-    DemoSubStock(QDate today, int months) : today_(today), months_(months) {}
+    DemoSubStock(QDate today, int months, int scale = 0) : today_(today), months_(months), scale_(scale) {}
 
     void fill(DataSource& hospital);
 
@@ -36,6 +38,7 @@ private:
 
     QDate today_;
     int months_;
+    int scale_;
     std::vector<Lot> lots_;
     QSet<qint64> received_;  // main-store lots already received: each enters the sub-stock once
 };

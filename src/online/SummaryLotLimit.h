@@ -20,6 +20,16 @@ public:
     QHash<QString, int> available(DataSource& source, const std::vector<CardMovement>& issues) const override;
 };
 
+// The code of the unit's latest summary, as a subquery; its one parameter is
+// the department.
+QString latestSummaryCodeSql();
+// Rows ds_substockin_detail_id, issued: what the unit has issued from each
+// receipt line since its latest summary (the issues the summary does not
+// contain). `lineCondition` (empty, or " and ..." on od.ds_substockin_detail_id)
+// narrows the receipt lines. Parameters: the department three times, then
+// those of `lineCondition`.
+QString issuedSinceLatestSummarySql(const QString& lineCondition = {});
+
 // Records that the unit's summary `summaryCode` was computed at `when`; the
 // month summary calls it in the transaction that writes the summary.
 void recordSummaryComputed(DataSource& dw, qint64 departmentId, const QString& summaryCode,

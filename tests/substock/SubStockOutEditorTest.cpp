@@ -133,6 +133,24 @@ TEST_F(SubStockOutEditorTest, anIssueWritesItsOutLinesWithTheDocumentOnlyFromAPe
     EXPECT_EQ(2, db.source().sqlInteger("select count(*) from ds_substockcard where icode='1000001'"));
 }
 
+// The picker's last price is that of the item's newest receipt line into
+// this sub-stock: not an older one, not another sub-stock's; none when the
+// item was never received there.
+TEST_F(SubStockOutEditorTest, thePickerShowsTheItemsNewestReceiptPriceIntoThisSubStock)
+{
+    db.database().runSql(
+        "insert into ds_substockin (ds_substockin_id, department_id) values (1, 1), (2, 2), (3, 1);"
+        "insert into ds_substockin_detail (ds_substockin_detail_id, ds_substockin_id, icode, in_price) "
+        "values (10, 1, '1000001', 1.5), (11, 3, '1000001', 2.5), (12, 2, '1000001', 9), "
+        "(13, 2, '1000002', 4);");
+    SelectProductInSubStock picker(db.source());
+    RecordSet& rows = picker.search(1, QString());
+    ASSERT_TRUE(rows.locate(u"lot_no", "P-01"));
+    EXPECT_DOUBLE_EQ(2.5, rows.value(u"last_price").toDouble());
+    ASSERT_TRUE(rows.locate(u"lot_no", "A-07"));
+    EXPECT_TRUE(rows.value(u"last_price").isNull());
+}
+
 TEST_F(SubStockOutEditorTest, theSaveChecksThePermissionAndTheLotAgainUnderItsLocks)
 {
     SubStockOutEditor revoked(db.source(), session, ui);
