@@ -1,7 +1,7 @@
 // orvane-dw against the private MariaDB, on loopback: one-row round trip
-// (median and 99th percentile), a 100,000-row result through the server
-// against the same query through LocalSource, and requests per second with
-// 32 concurrent clients.
+// (median and 99th percentile) against the same query through LocalSource, a
+// 100,000-row result through the server against the same query through
+// LocalSource, and requests per second with 32 concurrent clients.
 #include "../tests/online/DwServerProcess.h"
 #include "TestDatabase.h"
 #include "core/db/MysqlSession.h"
@@ -19,6 +19,7 @@ using namespace orvane;
 namespace {
 
 constexpr char kBigQuery[] = "select * from bench_rows";
+constexpr char kOneRowQuery[] = "select id, name from bench_rows where id=?";
 
 struct Fixture {
     test::TestDatabase db{"dwbench"};
@@ -45,20 +46,57 @@ Fixture& fixture()
     return f;
 }
 
+// A session of the fixture's database on the local server, as a workstation
+// without the data centre has it.
+std::unique_ptr<MysqlSession> localSession()
+{
+    const auto& server = fixture().db.server();
+    auto session = std::make_unique<MysqlSession>();
+    session->open(MysqlParams{QString::fromStdString(server.host), server.port,
+                              QString::fromStdString(server.user), QString::fromStdString(server.password),
+                              QString::fromStdString(fixture().db.name())});
+    return session;
+}
+
+struct Percentiles {
+    double median;
+    double p99;
+};
+
+Percentiles percentiles(std::vector<double> micros)
+{
+    std::sort(micros.begin(), micros.end());
+    return {micros[micros.size() / 2], micros[std::min(micros.size() - 1, micros.size() * 99 / 100)]};
+}
+
+// The same one-row query through orvane-dw and through LocalSource in turn
+// within each iteration, so that both see the same load of the machine.
 void oneRowRoundTrip(benchmark::State& state)
 {
     DwSource dw(fixture().server->endpoint());
     dw.connect();
-    std::vector<double> micros;
-    for (auto _ : state) {
+    const auto session = localSession();
+    LocalSource local(*session);
+    std::vector<double> dwMicros;
+    std::vector<double> localMicros;
+    auto time = [](DataSource& source, std::vector<double>& micros) {
         const auto start = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(dw.getDataSet("select id, name from bench_rows where id=?", {qint64(42)}));
+        benchmark::DoNotOptimize(source.getDataSet(kOneRowQuery, {qint64(42)}));
         micros.push_back(
             std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+    };
+    for (auto _ : state) {
+        time(local, localMicros);
+        time(dw, dwMicros);
     }
-    std::sort(micros.begin(), micros.end());
-    state.counters["median_us"] = micros[micros.size() / 2];
-    state.counters["p99_us"] = micros[std::min(micros.size() - 1, micros.size() * 99 / 100)];
+    const Percentiles viaDw = percentiles(dwMicros);
+    const Percentiles viaLocal = percentiles(localMicros);
+    state.counters["median_us"] = viaDw.median;
+    state.counters["p99_us"] = viaDw.p99;
+    state.counters["local_median_us"] = viaLocal.median;
+    state.counters["local_p99_us"] = viaLocal.p99;
+    state.counters["p50_dw_over_local"] = viaDw.median / viaLocal.median;
+    state.counters["p99_dw_over_local"] = viaDw.p99 / viaLocal.p99;
 }
 BENCHMARK(oneRowRoundTrip)->Iterations(2000)->Unit(benchmark::kMicrosecond);
 
@@ -74,12 +112,8 @@ BENCHMARK(rows100kThroughDw)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 void rows100kLocal(benchmark::State& state)
 {
-    const auto& server = fixture().db.server();
-    MysqlSession session;
-    session.open(MysqlParams{QString::fromStdString(server.host), server.port,
-                             QString::fromStdString(server.user), QString::fromStdString(server.password),
-                             QString::fromStdString(fixture().db.name())});
-    LocalSource local(session);
+    const auto session = localSession();
+    LocalSource local(*session);
     for (auto _ : state)
         benchmark::DoNotOptimize(local.getDataSet(kBigQuery).rowCount());
     state.counters["rows"] = 100000;
@@ -92,12 +126,8 @@ void rows100kDwOverLocal(benchmark::State& state)
 {
     DwSource dw(fixture().server->endpoint());
     dw.connect();
-    const auto& server = fixture().db.server();
-    MysqlSession session;
-    session.open(MysqlParams{QString::fromStdString(server.host), server.port,
-                             QString::fromStdString(server.user), QString::fromStdString(server.password),
-                             QString::fromStdString(fixture().db.name())});
-    LocalSource local(session);
+    const auto session = localSession();
+    LocalSource local(*session);
     auto seconds = [](DataSource& source) {
         const auto start = std::chrono::steady_clock::now();
         benchmark::DoNotOptimize(source.getDataSet(kBigQuery).rowCount());
@@ -133,7 +163,7 @@ void requestsWith32Clients(benchmark::State& state)
                 while (!go)
                     std::this_thread::yield();
                 while (!stop) {
-                    dw.getDataSet("select id, name from bench_rows where id=?", {qint64(c * 100 + 1)});
+                    dw.getDataSet(kOneRowQuery, {qint64(c * 100 + 1)});
                     ++requests;
                 }
             });

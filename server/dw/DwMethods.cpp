@@ -133,8 +133,7 @@ MethodReply reverseString(MethodCall& call)
 
 MethodReply getDataSet(MethodCall& call)
 {
-    const RecordSet rows = limitedDataSet(call, textArg(call, "sql"), paramsArg(call));
-    return {nullptr, RecordPacket::write(rows)};
+    return {nullptr, limitedDataSet(call, textArg(call, "sql"), paramsArg(call))};
 }
 
 MethodReply fbGetDataSet(MethodCall&)

@@ -4,7 +4,7 @@
 #include "DwConfig.h"
 #include "DwSession.h"
 
-#include <QByteArray>
+#include "core/data/RecordSet.h"
 
 #include <nlohmann/json.hpp>
 
@@ -26,10 +26,11 @@ public:
     QString message;
 };
 
-// What a method answers: a JSON result, or a record packet.
+// What a method answers: a JSON result, or a record set (sent in the form
+// of the session's wire version).
 struct MethodReply {
     nlohmann::json result;
-    std::optional<QByteArray> packet;
+    std::optional<RecordSet> rows;
 };
 
 struct MethodCall {

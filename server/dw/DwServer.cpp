@@ -1,6 +1,8 @@
 #include "DwServer.h"
 
 #include "DwMethods.h"
+#include "core/data/RecordPacket.h"
+#include "core/data/StoredRows.h"
 #include "core/db/DatabaseError.h"
 #include "core/wire/DwWire.h"
 
@@ -32,6 +34,19 @@ void sendError(httplib::Response& response, int status, const std::string& kind,
 bool isLoopback(const std::string& address)
 {
     return address.rfind("127.", 0) == 0 || address == "::1" || address.rfind("::ffff:127.", 0) == 0;
+}
+
+// A record set in the form of the session's wire: a record packet for
+// version 1, the stored rows after. The body is written from the bytes as
+// they are, not copied into the response first.
+void sendRows(httplib::Response& response, const RecordSet& rows, int wire)
+{
+    auto body =
+        std::make_shared<const QByteArray>(wire == 1 ? RecordPacket::write(rows) : StoredRows::write(rows));
+    response.set_content_provider(std::size_t(body->size()), wire == 1 ? kPacketType : kStoredRowsType,
+                                  [body](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+                                      return sink.write(body->constData() + offset, length);
+                                  });
 }
 
 void log(const std::string& line)
@@ -150,12 +165,16 @@ void DwServer::signIn(const httplib::Request& request, httplib::Response& respon
     }
     // A client of another wire would misread every reply: it is told so
     // before anything else happens.
-    if (body.value("wire", json()) != json(kWireVersion)) {
+    const json wireNamed = body.value("wire", json());
+    if (!wireNamed.is_number_integer() || wireNamed.get<std::int64_t>() < kOldestWireVersion ||
+        wireNamed.get<std::int64_t>() > kWireVersion) {
         sendError(response, 400, kind::kBadRequest,
-                  QStringLiteral("This data-centre server speaks wire version %1 only; update the client.")
+                  QStringLiteral("This data-centre server speaks wire versions %1 to %2; update the client.")
+                      .arg(kOldestWireVersion)
                       .arg(kWireVersion));
         return;
     }
+    const int wire = wireNamed.get<int>();
     const QString user = qtext(body["user"].get<std::string>());
     const QString address = QString::fromStdString(request.remote_addr);
     if (const auto wait = throttle_.wait(user, address); wait.count() > 0) {
@@ -175,7 +194,8 @@ void DwServer::signIn(const httplib::Request& request, httplib::Response& respon
     throttle_.succeeded(user, address);
     std::shared_ptr<DwSession> session;
     try {
-        session = sessions_.open(user, *credential, address, config_.database, config_.statementTimeout);
+        session =
+            sessions_.open(user, *credential, address, wire, config_.database, config_.statementTimeout);
     } catch (const DatabaseError& error) {
         sendError(response, 500, kind::kDatabase, error.message(), error.code(), error.sqlState());
         return;
@@ -187,11 +207,10 @@ void DwServer::signIn(const httplib::Request& request, httplib::Response& respon
         return;
     }
     log("session opened for " + user.toStdString() + " from " + request.remote_addr);
-    response.set_content(json{{"session", session->token()},
-                              {"wire", kWireVersion},
-                              {"idle_seconds", config_.sessionIdle.count()}}
-                             .dump(),
-                         kJsonType);
+    response.set_content(
+        json{{"session", session->token()}, {"wire", wire}, {"idle_seconds", config_.sessionIdle.count()}}
+            .dump(),
+        kJsonType);
 }
 
 void DwServer::endLostSession(const std::string& token, const DwSession& session, httplib::Response& response)
@@ -238,8 +257,8 @@ void DwServer::invoke(const httplib::Request& request, httplib::Response& respon
             throw std::invalid_argument("the arguments must be a JSON object");
         MethodCall call{*session, args, config_, audit_, request.matches[1].str()};
         MethodReply reply = runMethod(call);
-        if (reply.packet)
-            response.set_content(reply.packet->constData(), std::size_t(reply.packet->size()), kPacketType);
+        if (reply.rows)
+            sendRows(response, *reply.rows, session->wire());
         else
             response.set_content(json{{"result", reply.result}}.dump(), kJsonType);
     } catch (const MethodError& error) {

@@ -2,12 +2,13 @@
 
 namespace orvane::dw {
 
-DwSession::DwSession(std::string token, QString account, std::string credential, QString address,
+DwSession::DwSession(std::string token, QString account, std::string credential, QString address, int wire,
                      const MysqlParams& database, std::chrono::seconds statementTimeout)
     : token_(std::move(token)),
       account_(std::move(account)),
       credential_(std::move(credential)),
       address_(std::move(address)),
+      wire_(wire),
       database_(database),
       source_(connection_)
 {

@@ -22,8 +22,9 @@ public:
     using Clock = std::chrono::steady_clock;
 
     // Connects with the server's account; throws DatabaseError.
-    // `credential` is the account's credential at sign-in (UserStore).
-    DwSession(std::string token, QString account, std::string credential, QString address,
+    // `credential` is the account's credential at sign-in (UserStore);
+    // `wire` the wire version the client named there.
+    DwSession(std::string token, QString account, std::string credential, QString address, int wire,
               const MysqlParams& database, std::chrono::seconds statementTimeout);
     DwSession(const DwSession&) = delete;
     DwSession& operator=(const DwSession&) = delete;
@@ -32,6 +33,7 @@ public:
     const QString& account() const { return account_; }
     const std::string& credential() const { return credential_; }
     const QString& address() const { return address_; }
+    int wire() const { return wire_; }
     LocalSource& source() { return source_; }
 
     // The database the session's statements address: the configured one
@@ -56,6 +58,7 @@ private:
     QString account_;
     std::string credential_;
     QString address_;
+    int wire_;
     MysqlParams database_;
     MysqlSession connection_;
     LocalSource source_;

@@ -25,7 +25,8 @@ bool SessionRegistry::isIdle(const Slot& slot, DwSession::Clock::time_point now)
 }
 
 std::shared_ptr<DwSession> SessionRegistry::open(const QString& account, const std::string& credential,
-                                                 const QString& address, const MysqlParams& database,
+                                                 const QString& address, int wire,
+                                                 const MysqlParams& database,
                                                  std::chrono::seconds statementTimeout)
 {
     expire();
@@ -34,8 +35,8 @@ std::shared_ptr<DwSession> SessionRegistry::open(const QString& account, const s
         if (int(slots_.size()) >= capacity_)
             return nullptr;
     }
-    auto session =
-        std::make_shared<DwSession>(newToken(), account, credential, address, database, statementTimeout);
+    auto session = std::make_shared<DwSession>(newToken(), account, credential, address, wire, database,
+                                               statementTimeout);
     std::lock_guard lock(mutex_);
     if (int(slots_.size()) >= capacity_)
         return nullptr;

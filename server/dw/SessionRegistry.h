@@ -21,7 +21,7 @@ public:
     // A new session for a signed-in account; nullptr when the server is full.
     // Throws DatabaseError when the database connection fails.
     std::shared_ptr<DwSession> open(const QString& account, const std::string& credential,
-                                    const QString& address, const MysqlParams& database,
+                                    const QString& address, int wire, const MysqlParams& database,
                                     std::chrono::seconds statementTimeout);
     // The live session of a token, marked as used now; nullptr when unknown
     // or expired.

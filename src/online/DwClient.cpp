@@ -1,5 +1,7 @@
 #include "online/DwClient.h"
 
+#include "core/data/RecordPacket.h"
+#include "core/data/StoredRows.h"
 #include "core/db/DatabaseError.h"
 #include "core/wire/DwWire.h"
 
@@ -56,7 +58,7 @@ void DwClient::signIn()
 {
     const json body{{"user", dw::utf8(endpoint_.user)},
                     {"password", dw::utf8(endpoint_.password)},
-                    {"wire", dw::kWireVersion}};
+                    {"wire", endpoint_.wireVersion > 0 ? endpoint_.wireVersion : dw::kWireVersion}};
     const Reply reply = post(dw::kSessionPath, body.dump(), false);
     if (reply.status != 200)
         raise(reply);
@@ -136,13 +138,22 @@ json DwClient::call(const std::string& method, const json& args)
     return body["result"];
 }
 
-QByteArray DwClient::callForPacket(const std::string& method, const json& args)
+RecordSet DwClient::callForRows(const std::string& method, const json& args)
 {
-    Reply reply = request(method, args);
-    if (reply.contentType.rfind(dw::kPacketType, 0) != 0)
-        throw DatabaseError(QStringLiteral("The data-centre server sent no record packet for %1.")
-                                .arg(QString::fromStdString(method)));
-    return QByteArray::fromStdString(reply.body);
+    const Reply reply = request(method, args);
+    const auto isType = [&](const char* type) { return reply.contentType.rfind(type, 0) == 0; };
+    try {
+        if (isType(dw::kStoredRowsType))
+            return StoredRows::read(reply.body.data(), reply.body.size());
+        if (isType(dw::kPacketType))
+            return RecordPacket::read(
+                QByteArray::fromRawData(reply.body.data(), qsizetype(reply.body.size())));
+    } catch (const std::exception& error) {
+        throw DatabaseError(QStringLiteral("The data-centre server sent a damaged record set: ") +
+                            QString::fromUtf8(error.what()));
+    }
+    throw DatabaseError(QStringLiteral("The data-centre server sent no record set for %1.")
+                            .arg(QString::fromStdString(method)));
 }
 
 void DwClient::raise(const Reply& reply) const

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "core/data/RecordSet.h"
 #include "online/DwEndpoint.h"
 
-#include <QByteArray>
 #include <QString>
 
 #include <nlohmann/json.hpp>
@@ -47,8 +47,9 @@ public:
 
     // Calls a method with named arguments; returns the reply's "result".
     nlohmann::json call(const std::string& method, const nlohmann::json& args);
-    // Calls a method that answers with a record packet.
-    QByteArray callForPacket(const std::string& method, const nlohmann::json& args);
+    // Calls a method that answers with a record set, in either form the
+    // wire has for it (a record packet, or stored rows).
+    RecordSet callForRows(const std::string& method, const nlohmann::json& args);
 
     // What a new session must restore, and whether one may be started.
     void setTransactionOpen(bool open) { transactionOpen_ = open; }

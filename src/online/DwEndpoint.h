@@ -17,6 +17,8 @@ struct DwEndpoint {
     QString caFile;
     std::chrono::seconds connectTimeout{10};
     std::chrono::seconds readTimeout{120};
+    // The wire version named at sign-in; 0: the newest this program speaks.
+    int wireVersion = 0;
 
     bool usesTls() const { return host.startsWith(QLatin1String("https://"), Qt::CaseInsensitive); }
     // The host without any scheme prefix.

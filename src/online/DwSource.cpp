@@ -62,14 +62,7 @@ RecordSet DwSource::getDataSet(const QString& sql, const SqlParams& params)
 {
     if (trace_)
         trace_->addLine(traceLine(sql));
-    const QByteArray packet = client_.callForPacket("DW_GetDataSet", statementArgs("sql", sql, params));
-    RecordSet rows;
-    try {
-        rows = RecordPacket::read(packet);
-    } catch (const std::exception& error) {
-        throw DatabaseError(QStringLiteral("The data-centre server sent a damaged record packet: ") +
-                            QString::fromUtf8(error.what()));
-    }
+    RecordSet rows = client_.callForRows("DW_GetDataSet", statementArgs("sql", sql, params));
     if (const QString database = chosenDatabase(sql); !database.isEmpty())
         client_.setChosenDatabase(database);
     return rows;

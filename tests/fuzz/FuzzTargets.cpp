@@ -1,6 +1,7 @@
 #include "FuzzTargets.h"
 
 #include "core/data/RecordPacket.h"
+#include "core/data/StoredRows.h"
 #include "core/data/XmlDataPacket.h"
 #include "core/script/Interpreter.h"
 #include "core/util/IniFile.h"
@@ -47,6 +48,18 @@ void recordPacket(const QByteArray& bytes)
         refusalsAllowed([&] { RecordPacket::write(RecordPacket::read(packet)); });
         refusalsAllowed([&] { RecordPacket::writeChangeLog(RecordPacket::readChangeLog(packet)); });
     }
+}
+
+// What a wire-2 server sends for a result; every value read is then looked at.
+void storedRows(const QByteArray& bytes)
+{
+    refusalsAllowed([&] {
+        const RecordSet set = StoredRows::read(bytes.constData(), std::size_t(bytes.size()));
+        for (int row = 0; row < set.rowCount(); ++row)
+            for (int field = 0; field < set.fieldCount(); ++field)
+                set.valueAt(row, field);
+        StoredRows::write(set);
+    });
 }
 
 void xmlPacket(const QByteArray& bytes)
@@ -100,6 +113,7 @@ const std::vector<FuzzTarget>& fuzzTargets()
     static const std::vector<FuzzTarget> targets = {
         {"record_packet", recordPacket}, {"xml_packet", xmlPacket}, {"report_template", reportTemplate},
         {"script_parser", scriptParser}, {"ini_reader", iniReader}, {"wire_request", wireRequest},
+        {"stored_rows", storedRows},
     };
     return targets;
 }

@@ -42,8 +42,8 @@ TEST(DwServerRequest, malformedArgumentsAreBadRequests)
     test::DwServerProcess server(db);
     httplib::Client http("127.0.0.1", server.port());
 
-    // Sign-in: only this wire version is spoken.
-    for (const json& wire : {json(2), json(0), json("1"), json()}) {
+    // Sign-in: only the wire versions this server knows are spoken.
+    for (const json& wire : {json(dw::kWireVersion + 1), json(0), json("1"), json(1.5), json()}) {
         json body{{"user", test::DwServerProcess::kUser}, {"password", test::DwServerProcess::kPassword}};
         if (!wire.is_null())
             body["wire"] = wire;
@@ -88,4 +88,35 @@ TEST(DwServerRequest, malformedArgumentsAreBadRequests)
         post(http, method + "DW_GetSerialNumbers", {{"sn", "bad_request_counter"}, {"count", 2}}, session);
     ASSERT_EQ(drawn.status, 200) << drawn.body.dump();
     EXPECT_EQ(drawn.body["result"], json({1, 2}));
+}
+
+// Each session is answered in the wire version its client named: a record
+// set as a record packet for version 1, as stored rows for version 2.
+TEST(DwServerRequest, eachSessionIsAnsweredInTheWireItNamed)
+{
+    test::TestDatabase db("dwwires");
+    test::DwServerProcess server(db);
+    httplib::Client http("127.0.0.1", server.port());
+    const struct {
+        int wire;
+        const char* type;
+    } versions[] = {{1, dw::kPacketType}, {2, dw::kStoredRowsType}};
+    for (const auto& v : versions) {
+        const Reply signedIn = post(http, dw::kSessionPath,
+                                    {{"user", test::DwServerProcess::kUser},
+                                     {"password", test::DwServerProcess::kPassword},
+                                     {"wire", v.wire}});
+        ASSERT_EQ(signedIn.status, 200) << v.wire;
+        EXPECT_EQ(signedIn.body["wire"], v.wire);
+        const httplib::Headers session{{dw::kSessionHeader, signedIn.body["session"].get<std::string>()}};
+        const auto rows = http.Post(std::string(dw::kMethodPath) + "DW_GetDataSet", session,
+                                    json{{"sql", "select 1 as one"}}.dump(), dw::kJsonType);
+        ASSERT_TRUE(rows);
+        EXPECT_EQ(rows->status, 200);
+        EXPECT_EQ(rows->get_header_value("Content-Type"), v.type) << v.wire;
+        const auto echo = http.Post(std::string(dw::kMethodPath) + "EchoString", session,
+                                    json{{"Value", "ก"}}.dump(), dw::kJsonType);
+        ASSERT_TRUE(echo);
+        EXPECT_EQ(json::parse(echo->body)["result"], "ก") << v.wire;
+    }
 }

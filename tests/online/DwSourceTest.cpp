@@ -1,6 +1,8 @@
 #include "DwServerProcess.h"
+#include "LocalDatabase.h"
 #include "core/db/DatabaseError.h"
 #include "core/db/TraceSink.h"
+#include "core/source/LocalSource.h"
 #include "online/DwClient.h"
 #include "online/DwSource.h"
 
@@ -240,7 +242,8 @@ TEST_F(DwSourceTest, useReachesOnlyTheConfiguredDatabases)
          {"use mysql", "USE `mysql`;", "/* x */ use mysql", "/*!use mysql*/", "use  mysql  ;"})
         EXPECT_THROW(dw.getDataSet(QString::fromLatin1(sql)), DatabaseError) << sql;
     EXPECT_THROW(dw.setDatabase(QStringLiteral("mysql")), DatabaseError);
-    EXPECT_TRUE(server_->auditLog().contains(QStringLiteral("/* x */ use mysql")));  // the attempt is on record
+    EXPECT_TRUE(
+        server_->auditLog().contains(QStringLiteral("/* x */ use mysql")));  // the attempt is on record
     EXPECT_EQ(QString::fromStdString(db_->name()), dw.databaseName());
     dw.getDataSet(QStringLiteral("-- the unit's own\nuse `%1`").arg(QString::fromStdString(other_->name())));
     EXPECT_EQ(QString::fromStdString(other_->name()), dw.databaseName());
@@ -314,4 +317,48 @@ TEST_F(DwSourceTest, dateReadAndTheOtherServerMethods)
     EXPECT_EQ(QStringLiteral("สวัสดี"), dw.echo(QStringLiteral("สวัสดี")));
     db_->runSql("insert into sys_var (sys_name, sys_value) values ('dw_test_var','42')");
     EXPECT_EQ(QStringLiteral("42"), dw.hosVariable(QStringLiteral("dw_test_var")));
+}
+
+// Both wire versions give the rows the local server gives: every column
+// type, Thai and other text, nulls, extremes.
+TEST_F(DwSourceTest, bothWireVersionsGiveWhatTheLocalServerGives)
+{
+    db_->runSql(
+        "create table dw_types (id int primary key, tiny tinyint, small smallint unsigned, big bigint, "
+        "ratio double, price decimal(12,2), name varchar(60), note text, received date, spent time(6), "
+        "stamp datetime(6), active tinyint(1), photo blob) engine=InnoDB default charset=tis620;"
+        "insert into dw_types values "
+        "(1, -128, 65535, -9223372036854775808, 1.5e300, -12.50, 'พาราเซตามอล 500 มก.', "
+        "'หมายเหตุ\\nบรรทัดสอง', '2024-02-29', '-838:59:59.5', '2024-01-15 08:05:09.000001', 1, x'00ff'), "
+        "(2, null, null, null, null, null, null, null, null, null, null, null, null), "
+        "(3, 127, 0, 9223372036854775807, 0, 0, '', repeat('ก', 3000), '1000-01-01', '00:00:00', "
+        "'9999-12-31 23:59:59.999999', 0, '');");
+    MysqlSession session;
+    session.open(test::mysqlParamsOf(*db_));
+    LocalSource local(session);
+    const QString query = QStringLiteral("select * from dw_types order by id");
+    const RecordSet expected = local.getDataSet(query);
+    ASSERT_EQ(expected.rowCount(), 3);
+    for (const int wire : {1, 2}) {
+        DwEndpoint endpoint = server_->endpoint();
+        endpoint.wireVersion = wire;
+        DwSource dw(endpoint);
+        const RecordSet rows = dw.getDataSet(query);
+        EXPECT_EQ(rows.fields(), expected.fields()) << "wire " << wire;
+        ASSERT_EQ(rows.rowCount(), expected.rowCount()) << "wire " << wire;
+        for (int r = 0; r < expected.rowCount(); ++r) {
+            for (int f = 0; f < expected.fieldCount(); ++f)
+                EXPECT_EQ(rows.valueAt(r, f), expected.valueAt(r, f))
+                    << "wire " << wire << " row " << r << " " << expected.field(f).name.toStdString();
+        }
+        EXPECT_EQ(rows.position(), 0);
+        // Saving through a session of either version still works.
+        RecordSet edited = dw.getDataSet("select id, name from dw_types where id=2");
+        edited.edit();
+        edited.setValue(u"name", QStringLiteral("wire %1").arg(wire));
+        edited.post();
+        EXPECT_EQ(dw.updateDelta(edited.changeLog(), "select id, name from dw_types"), 0);
+        EXPECT_EQ(local.sqlString(QStringLiteral("select name from dw_types where id=2")),
+                  QStringLiteral("wire %1").arg(wire));
+    }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/data/FieldType.h"
 #include "core/data/PacketError.h"
 
 #include <QByteArray>
@@ -8,6 +9,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace orvane {
 
@@ -68,6 +70,12 @@ public:
         p_ += size;
         return data;
     }
+    // Passes over bytes already checked by the caller (at most left()).
+    void skip(std::size_t size)
+    {
+        need(size, "data");
+        p_ += size;
+    }
     QString getString(const char* what)
     {
         std::size_t size = 0;
@@ -84,6 +92,11 @@ private:
     const char* p_;
     const char* end_;
 };
+
+// The field definitions that head a packet: a u32 count, then per field its
+// name, type, size, scale, flags and origin (docs/formats/record-packet.md).
+void writeFieldDefs(PacketWriter& w, const std::vector<FieldDef>& fields);
+std::vector<FieldDef> readFieldDefs(PacketReader& r);
 
 // CRC-32 (IEEE 802.3, as zlib's crc32) of a byte range.
 std::uint32_t packetCrc32(const char* data, std::size_t size);

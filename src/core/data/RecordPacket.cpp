@@ -16,9 +16,6 @@ constexpr char kMagic[4] = {'O', 'R', 'P', 'K'};
 constexpr std::uint8_t kRecordSetPacket = 1;
 constexpr std::uint8_t kChangeLogPacket = 2;
 constexpr std::size_t kHeaderSize = 8;  // magic, version, kind, reserved
-constexpr std::size_t kMinimumFieldSize = 4 + 1 + 4 + 4 + 1 + 4 + 4;
-
-enum FieldFlag : std::uint8_t { Key = 1, Nullable = 2, AutoIncrement = 4 };
 
 // --- writing
 
@@ -28,17 +25,7 @@ void writeHeader(PacketWriter& w, QByteArray& out, std::uint8_t kind, const std:
     w.put(kVersion);
     w.put(kind);
     w.put(std::uint8_t(0));
-    w.put(std::uint32_t(fields.size()));
-    for (const FieldDef& f : fields) {
-        w.putString(f.name);
-        w.put(std::uint8_t(f.type));
-        w.put(std::int32_t(f.size));
-        w.put(std::int32_t(f.scale));
-        w.put(std::uint8_t((f.key ? Key : 0) | (f.nullable ? Nullable : 0) |
-                           (f.autoIncrement ? AutoIncrement : 0)));
-        w.putString(f.originTable);
-        w.putString(f.originColumn);
-    }
+    writeFieldDefs(w, fields);
 }
 
 void writeCells(PacketWriter& w, QByteArray& out, const std::vector<FieldDef>& fields,
@@ -157,27 +144,7 @@ Packet readHeader(PacketReader& r, const QByteArray& bytes)
     if (p.kind != kRecordSetPacket && p.kind != kChangeLogPacket)
         r.fail("unknown packet kind " + std::to_string(p.kind));
     r.get<std::uint8_t>("reserved byte");
-    const auto count = r.get<std::uint32_t>("field count");
-    if (count > r.left() / kMinimumFieldSize)
-        r.fail("field count " + std::to_string(count) + " exceeds the packet");
-    p.fields.reserve(count);
-    for (std::uint32_t i = 0; i < count; ++i) {
-        FieldDef f;
-        f.name = r.getString("field name");
-        const auto type = r.get<std::uint8_t>("field type");
-        if (type < std::uint8_t(FieldType::Int8) || type > std::uint8_t(FieldType::Binary))
-            r.fail("unknown field type " + std::to_string(type) + " of field '" + f.name.toStdString() + "'");
-        f.type = FieldType(type);
-        f.size = r.get<std::int32_t>("field size");
-        f.scale = r.get<std::int32_t>("field scale");
-        const auto flags = r.get<std::uint8_t>("field flags");
-        f.key = flags & Key;
-        f.nullable = flags & Nullable;
-        f.autoIncrement = flags & AutoIncrement;
-        f.originTable = r.getString("origin table");
-        f.originColumn = r.getString("origin column");
-        p.fields.push_back(std::move(f));
-    }
+    p.fields = readFieldDefs(r);
     return p;
 }
 

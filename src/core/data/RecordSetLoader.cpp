@@ -3,6 +3,7 @@
 #include "core/data/RecordSetImpl.h"
 
 #include <charconv>
+#include <cstring>
 
 namespace orvane {
 
@@ -34,6 +35,25 @@ void RecordSet::Loader::endRow()
     d_.rows.push_back({d_.store(*row_), d_.nextSeq++, Impl::Unchanged});
     d_.rowAppended();
     row_->clear();
+}
+
+std::size_t RecordSet::Loader::appendStored(const char* data, std::size_t available)
+{
+    const std::size_t size = d_.layout.checkedRowSize(data, available);
+    char* row = d_.arena.allocate(size);
+    std::memcpy(row, data, size);
+    d_.rows.push_back({row, d_.nextSeq++, Impl::Unchanged});
+    d_.rowAppended();
+    return size;
+}
+
+std::string_view RecordSet::Loader::storedRow(const RecordSet& set, int row)
+{
+    const Impl& d = *set.d;
+    if (d.state != State::Browse)
+        throw RecordSetError("The stored rows of a record set being edited are not complete");
+    const char* data = d.rows.at(std::size_t(row)).data;
+    return {data, d.layout.rowSize(data)};
 }
 
 FieldType RecordSet::Loader::typeOf(int field) const

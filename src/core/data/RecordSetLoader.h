@@ -59,6 +59,14 @@ public:
 
     // Stores the row built so far and starts the next one, all null.
     void endRow();
+    // Appends a whole row given in its stored form (RowLayout.h), as read
+    // from `available` bytes at `data`, after checking it
+    // (RowLayout::checkedRowSize); returns its size. Call between rows.
+    std::size_t appendStored(const char* data, std::size_t available);
+    // The other way: a row of `set` in its stored form, as appendStored
+    // takes it (for writers of stored rows). Throws RecordSetError while
+    // `set` is being edited (its current row is then not stored).
+    static std::string_view storedRow(const RecordSet& set, int row);
 
 private:
     FieldType typeOf(int field) const;  // throws for an index out of range

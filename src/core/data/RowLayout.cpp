@@ -1,5 +1,6 @@
 #include "core/data/RowLayout.h"
 
+#include "core/data/RecordSet.h"
 #include "core/util/Tis620Codec.h"
 
 #include <QDateTime>
@@ -166,6 +167,46 @@ std::size_t RowLayout::rowSize(const char* row) const
     if (lastVar_ < 0)
         return fixedSize_;
     return fixedSize_ + (load<std::uint32_t>(row + slot_[std::size_t(lastVar_)]) & ~kWideText);
+}
+
+std::size_t RowLayout::checkedRowSize(const char* row, std::size_t available) const
+{
+    const auto refuse = [](int field, const char* what) {
+        throw RecordSetError("Stored row refused: " + std::string(what) + " in field " +
+                             std::to_string(field + 1));
+    };
+    if (available < fixedSize_)
+        throw RecordSetError("Stored row refused: " + std::to_string(available) +
+                             " bytes cannot hold its fixed part of " + std::to_string(fixedSize_));
+    const std::size_t varRoom = available - fixedSize_;
+    std::uint32_t end = 0;
+    for (int f = 0; f < fieldCount(); ++f) {
+        const FieldType t = types_[std::size_t(f)];
+        const char* p = row + slot_[std::size_t(f)];
+        const bool null = isNull(row, f);
+        if (isVariable(f)) {
+            const std::uint32_t stored = load<std::uint32_t>(p);
+            const std::uint32_t next = stored & ~kWideText;
+            const bool wide = (stored & kWideText) != 0;
+            if (next < end || next > varRoom)
+                refuse(f, "a value outside its row");
+            if (null && (next != end || wide))
+                refuse(f, "bytes of a null value");
+            if (wide && ((t != FieldType::String && t != FieldType::Text) || (next - end) % 2 != 0))
+                refuse(f, "a UTF-16 value of broken characters");
+            if (!null && t == FieldType::Decimal &&
+                !isDecimalText(std::string_view(row + fixedSize_ + end, next - end)))
+                refuse(f, "a decimal that is not digits");
+            end = next;
+        } else if (!null && t == FieldType::Date) {
+            if (!validDateParts(unpackDate(load<std::uint32_t>(p)), false))
+                refuse(f, "an invalid date");
+        } else if (!null && t == FieldType::DateTime) {
+            if (!validDateParts(unpackDateTime(load<std::uint64_t>(p)), true))
+                refuse(f, "an invalid date and time");
+        }
+    }
+    return fixedSize_ + end;
 }
 
 const char* RowLayout::varData(const char* row, int field, std::size_t& size, bool& wide) const

@@ -38,6 +38,11 @@ public:
     FieldType type(int field) const { return types_[std::size_t(field)]; }
     std::size_t fixedSize() const { return fixedSize_; }
     std::size_t rowSize(const char* row) const;
+    // The size of a row that comes from outside (a wire body), starting at
+    // `row` with `available` bytes there: every offset inside the row and in
+    // order, UTF-16 text of whole characters, dates of valid parts, decimals
+    // of digits. Throws RecordSetError saying what is wrong.
+    std::size_t checkedRowSize(const char* row, std::size_t available) const;
     bool isVariable(int field) const { return prevVar_[std::size_t(field)] != kFixed; }
 
     bool isNull(const char* row, int field) const
