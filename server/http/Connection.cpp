@@ -234,7 +234,8 @@ ssize_t Connection::write(const char* ptr, size_t size)
             case Io::Done:
                 return ssize_t(written);
             case Io::Again:
-                if (!waitUntil(waitsFor(), Clock::now() + writeTimeout))
+                // Cleartext waits for room to write; TLS for what it asked.
+                if (!waitUntil(ssl_ ? waitsFor() : short(POLLOUT), Clock::now() + writeTimeout))
                     return -1;
                 break;
             case Io::Closed:
