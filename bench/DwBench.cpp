@@ -121,10 +121,13 @@ void rows100kLocal(benchmark::State& state)
 BENCHMARK(rows100kLocal)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 // Both in turn within each iteration, so that both see the same load of the
-// machine: dw_over_local is their ratio.
+// machine: dw_over_local is their ratio. The argument is the wire version
+// (1: record packets, 2: stored rows).
 void rows100kDwOverLocal(benchmark::State& state)
 {
-    DwSource dw(fixture().server->endpoint());
+    DwEndpoint endpoint = fixture().server->endpoint();
+    endpoint.wireVersion = int(state.range(0));
+    DwSource dw(endpoint);
     dw.connect();
     const auto session = localSession();
     LocalSource local(*session);
@@ -144,7 +147,7 @@ void rows100kDwOverLocal(benchmark::State& state)
     state.counters["dw_ms"] = 1000 * dwSeconds / n;
     state.counters["dw_over_local"] = dwSeconds / localSeconds;
 }
-BENCHMARK(rows100kDwOverLocal)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(rows100kDwOverLocal)->Arg(1)->Arg(2)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 void requestsWith32Clients(benchmark::State& state)
 {

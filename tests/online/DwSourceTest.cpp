@@ -337,9 +337,9 @@ TEST_F(DwSourceTest, bothWireVersionsGiveWhatTheLocalServerGives)
     session.open(test::mysqlParamsOf(*db_));
     LocalSource local(session);
     const QString query = QStringLiteral("select * from dw_types order by id");
-    const RecordSet expected = local.getDataSet(query);
-    ASSERT_EQ(expected.rowCount(), 3);
     for (const int wire : {1, 2}) {
+        const RecordSet expected = local.getDataSet(query);
+        ASSERT_EQ(expected.rowCount(), 3);
         DwEndpoint endpoint = server_->endpoint();
         endpoint.wireVersion = wire;
         DwSource dw(endpoint);
