@@ -21,6 +21,44 @@ void copyDescription(const RecordSet& his, RecordSet& row)
         row.setValue(QString::fromLatin1(field), his.value(QString::fromLatin1(field)));
 }
 
+// Each HIS item's row in `rows`, edited where its code is found and appended
+// with the code (and `departmentId`, when given) where not, then filled by
+// `fill` from the item (the current row of `his`): one change log that never
+// holds a second row of an item.
+template <typename Fill>
+void mergeHisItems(RecordSet& his, RecordSet& rows, qint64 departmentId, UiServices& ui, Fill fill)
+{
+    const int total = his.rowCount();
+    for (int r = 0; r < total; ++r) {
+        his.moveTo(r);
+        const QString icode = his.asString(his.requireField(u"icode"));
+        if (rows.locate(u"icode", icode)) {
+            rows.edit();
+        } else {
+            rows.append();
+            rows.setValue(u"icode", icode);
+            if (departmentId > 0)
+                rows.setValue(u"department_id", departmentId);
+        }
+        fill();
+        rows.post();
+        ui.progress(r + 1, total);
+        ui.processEvents();
+    }
+    ui.progress(0, total);
+}
+
+// In a transaction a row the server refuses fails the save with its message
+// instead of being counted and passed over.
+void saveWhole(DataSource& source, const RecordSet& rows, const QString& targetSql)
+{
+    if (rows.changeCount() == 0)
+        return;
+    Transaction tx(source);
+    source.updateDelta(rows.changeLog(), targetSql);
+    tx.commit();
+}
+
 }  // namespace
 
 ProductConfig::ProductConfig(DataSource& local, DataSource* dw, qint64 departmentId, UiServices& ui)
@@ -47,31 +85,15 @@ void ProductConfig::updateFromHis(bool replace)
         // Read once and written back as one change log: an item already set
         // up is edited, a missing one appended, never a second row.
         RecordSet rows = local_.getDataSet(QStringLiteral("select * from ds_subproduct"));
-        const int total = his.rowCount();
-        for (int r = 0; r < total; ++r) {
-            his.moveTo(r);
-            const QString icode = his.asString(his.requireField(u"icode"));
-            if (rows.locate(u"icode", icode)) {
-                rows.edit();
-            } else {
-                rows.append();
-                rows.setValue(u"icode", icode);
-            }
+        mergeHisItems(his, rows, 0, ui_, [&] {
             if (replace) {
                 copyRecordFields(his, rows, true);
             } else {
                 rows.setValue(u"department_id", departmentId_);
                 copyDescription(his, rows);
             }
-            rows.post();
-            ui_.progress(r + 1, total);
-        }
-        if (rows.changeCount() > 0) {
-            Transaction tx(local_);
-            local_.updateDelta(rows.changeLog(), QStringLiteral("select * from ds_subproduct"));
-            tx.commit();
-        }
-        ui_.progress(0, total);
+        });
+        saveWhole(local_, rows, QStringLiteral("select * from ds_subproduct"));
     }
     ui_.message(kDone);
     loadItems(search_);
@@ -88,32 +110,13 @@ bool ProductConfig::linkToHis()
         RecordSet his = local_.getDataSet(QStringLiteral("select * from s_drugitems order by icode"));
         RecordSet rows = dw_->getDataSet(QStringLiteral("select * from ds_subproduct where department_id=?"),
                                          {departmentId_});
-        const int total = his.rowCount();
-        for (int r = 0; r < total; ++r) {
-            his.moveTo(r);
-            const QString icode = his.asString(his.requireField(u"icode"));
-            if (rows.locate(u"icode", icode)) {
-                rows.edit();
-            } else {
-                rows.append();
-                rows.setValue(u"icode", icode);
-                rows.setValue(u"department_id", departmentId_);
-            }
+        mergeHisItems(his, rows, departmentId_, ui_, [&] {
             copyDescription(his, rows);
             rows.setValue(u"cost", his.value(u"cost").toDouble());
             rows.setValue(u"from_his", QStringLiteral("HOSxP_PCU"));
-            rows.post();
-            ui_.progress(r + 1, total);
-            ui_.processEvents();
-        }
-        if (rows.changeCount() > 0) {
-            Transaction tx(*dw_);
-            dw_->updateDelta(
-                rows.changeLog(),
-                QStringLiteral("select * from ds_subproduct where department_id=%1").arg(departmentId_));
-            tx.commit();
-        }
-        ui_.progress(0, total);
+        });
+        saveWhole(*dw_, rows,
+                  QStringLiteral("select * from ds_subproduct where department_id=%1").arg(departmentId_));
     }
     ui_.message(kLinked);
     return true;
@@ -156,11 +159,7 @@ bool ProductConfigEditor::save()
         }
     }
     row_.post();
-    // In a transaction a row the server refuses fails the save with its
-    // message instead of being counted and passed over.
-    Transaction tx(local_);
-    local_.updateDelta(row_.changeLog(), QStringLiteral("select * from ds_subproduct"));
-    tx.commit();
+    saveWhole(local_, row_, QStringLiteral("select * from ds_subproduct"));
     row_.mergeChangeLog();
     isNew_ = false;
     return true;
