@@ -2,6 +2,7 @@
 
 #include "core/data/CopyRecordFields.h"
 #include "core/db/SqlText.h"
+#include "core/source/SaveWhole.h"
 #include "core/util/BusyGuard.h"
 #include "stock/ItemDisplayName.h"
 
@@ -135,13 +136,8 @@ int DwProductSubStockConfig::writeFromStore(bool strengthOnly, bool overwrite)
         ui_.progress(r + 1, total);
         ui_.processEvents();
     }
-    if (sub.changeCount() > 0) {
-        // Inside a transaction a row that cannot be written fails the whole
-        // update: no "Done !!!" over a half-written list.
-        Transaction tx(dw_);
-        dw_.updateDelta(sub.changeLog(), departmentRows(QStringLiteral("ds_subproduct")));
-        tx.commit();
-    }
+    // No "Done !!!" over a half-written list.
+    saveWhole(dw_, sub, departmentRows(QStringLiteral("ds_subproduct")));
     ui_.progress(0, total);
     return total;
 }
@@ -206,11 +202,7 @@ void DwProductSubStockConfig::saveCodeList(CodeList list)
             rows.post();
         }
     }
-    if (rows.changeCount() > 0) {
-        Transaction tx(dw_);
-        dw_.updateDelta(rows.changeLog(), departmentRows(table(list)));
-        tx.commit();
-    }
+    saveWhole(dw_, rows, departmentRows(table(list)));
     rows = dw_.getDataSet(QStringLiteral("select * from %1 where department_id=? order by %2")
                               .arg(table(list), codeField(list)),
                           {departmentId_});

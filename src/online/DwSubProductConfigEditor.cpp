@@ -1,6 +1,7 @@
 #include "online/DwSubProductConfigEditor.h"
 
 #include "core/data/CopyRecordFields.h"
+#include "core/source/SaveWhole.h"
 #include "stock/ItemDisplayName.h"
 
 #include <QRandomGenerator>
@@ -133,12 +134,10 @@ bool DwSubProductConfigEditor::save()
     item_.post();
     if (item_.changeCount() == 0)
         return false;
-    Transaction tx(dw_);
     // The target names the table and the department only: the item's code is
     // typed text and stays out of the statement (the change log keys the row).
-    dw_.updateDelta(item_.changeLog(),
-                    QStringLiteral("select * from ds_subproduct where department_id=%1").arg(departmentId_));
-    tx.commit();
+    saveWhole(dw_, item_,
+              QStringLiteral("select * from ds_subproduct where department_id=%1").arg(departmentId_));
     item_.mergeChangeLog();
     isNew_ = false;
     return true;

@@ -3,6 +3,7 @@
 #include "core/data/RecordSetFile.h"
 #include "core/db/SqlText.h"
 #include "core/source/DataSource.h"
+#include "core/source/SaveWhole.h"
 #include "core/util/UiServices.h"
 #include "reports/WorkingFiles.h"
 
@@ -25,15 +26,6 @@ QString fileSafe(QString name)
             c = '_';
     }
     return name == QLatin1String("..") || name == QLatin1String(".") ? QStringLiteral("_") : name;
-}
-
-// In a transaction a row the server refuses (a name too long, say) fails the
-// save with its message instead of being counted and passed over.
-void applyRow(DataSource& source, const RecordSet& row)
-{
-    Transaction tx(source);
-    source.updateDelta(row.changeLog(), kTable);
-    tx.commit();
 }
 
 }  // namespace
@@ -181,7 +173,7 @@ bool ReportDesignerEditor::importFile()
     if (row.fieldIndex(u"template") >= 0)
         row.setValue(QStringLiteral("template"), layout.isEmpty() ? QVariant() : QVariant(layout));
     row.post();
-    applyRow(source_, row);
+    saveWhole(source_, row, kTable);
     return true;
 }
 
@@ -279,7 +271,7 @@ bool ReportDesignerEditor::save()
     // stand in for it.
     row.setValue(QStringLiteral("sqltext"), sql_);
     row.post();
-    applyRow(source_, row);
+    saveWhole(source_, row, kTable);
     saveEnabled_ = false;
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include "core/data/CopyRecordFields.h"
 #include "core/db/SqlText.h"
+#include "core/source/SaveWhole.h"
 #include "core/util/BusyGuard.h"
 #include "stock/ItemDisplayName.h"
 
@@ -46,17 +47,6 @@ void mergeHisItems(RecordSet& his, RecordSet& rows, qint64 departmentId, UiServi
         ui.processEvents();
     }
     ui.progress(0, total);
-}
-
-// In a transaction a row the server refuses fails the save with its message
-// instead of being counted and passed over.
-void saveWhole(DataSource& source, const RecordSet& rows, const QString& targetSql)
-{
-    if (rows.changeCount() == 0)
-        return;
-    Transaction tx(source);
-    source.updateDelta(rows.changeLog(), targetSql);
-    tx.commit();
 }
 
 }  // namespace

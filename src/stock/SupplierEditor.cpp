@@ -1,5 +1,7 @@
 #include "stock/SupplierEditor.h"
 
+#include "core/source/SaveWhole.h"
+
 namespace orvane {
 
 const QString SupplierEditor::kNoName = QStringLiteral("กรุณาระบุชื่อผู้จำหน่าย");
@@ -30,10 +32,7 @@ bool SupplierEditor::save()
     if (row_.state() == RecordSet::State::Insert)
         row_.setValue(u"supplier_id", source_.serialNumber(QStringLiteral("supplier_id")));
     row_.post();
-    // A refused row fails the save with the server's message (see ProductConfigEditor).
-    Transaction tx(source_);
-    source_.updateDelta(row_.changeLog(), QStringLiteral("select * from stock_supplier"));
-    tx.commit();
+    saveWhole(source_, row_, QStringLiteral("select * from stock_supplier"));
     row_.mergeChangeLog();
     return true;
 }

@@ -1,4 +1,6 @@
 #include "substock/PermissionSubStock.h"
+
+#include "core/source/SaveWhole.h"
 #include "substock/ViewField.h"
 
 namespace orvane {
@@ -64,9 +66,7 @@ void PermissionSubStock::revoke(qint64 departmentId)
 
 void PermissionSubStock::save()
 {
-    Transaction tx(source_);
-    source_.updateDelta(all_.changeLog(), QStringLiteral("select * from ds_subpermission"));
-    tx.commit();
+    saveWhole(source_, all_, QStringLiteral("select * from ds_subpermission"));
     all_.mergeChangeLog();
 }
 
