@@ -70,10 +70,13 @@ Percentiles percentiles(std::vector<double> micros)
 }
 
 // The same one-row query through orvane-dw and through LocalSource in turn
-// within each iteration, so that both see the same load of the machine.
+// within each iteration, so that both see the same load of the machine. The
+// argument is the wire version.
 void oneRowRoundTrip(benchmark::State& state)
 {
-    DwSource dw(fixture().server->endpoint());
+    DwEndpoint endpoint = fixture().server->endpoint();
+    endpoint.wireVersion = int(state.range(0));
+    DwSource dw(endpoint);
     dw.connect();
     const auto session = localSession();
     LocalSource local(*session);
@@ -98,7 +101,7 @@ void oneRowRoundTrip(benchmark::State& state)
     state.counters["p50_dw_over_local"] = viaDw.median / viaLocal.median;
     state.counters["p99_dw_over_local"] = viaDw.p99 / viaLocal.p99;
 }
-BENCHMARK(oneRowRoundTrip)->Iterations(2000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(oneRowRoundTrip)->Arg(2)->Arg(3)->Iterations(2000)->Unit(benchmark::kMicrosecond);
 
 void rows100kThroughDw(benchmark::State& state)
 {
@@ -122,7 +125,7 @@ BENCHMARK(rows100kLocal)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 // Both in turn within each iteration, so that both see the same load of the
 // machine: dw_over_local is their ratio. The argument is the wire version
-// (1: record packets, 2: stored rows).
+// (1: record packets, 2: stored rows, 3: stored rows streamed while read).
 void rows100kDwOverLocal(benchmark::State& state)
 {
     DwEndpoint endpoint = fixture().server->endpoint();
@@ -147,7 +150,7 @@ void rows100kDwOverLocal(benchmark::State& state)
     state.counters["dw_ms"] = 1000 * dwSeconds / n;
     state.counters["dw_over_local"] = dwSeconds / localSeconds;
 }
-BENCHMARK(rows100kDwOverLocal)->Arg(1)->Arg(2)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(rows100kDwOverLocal)->Arg(1)->Arg(2)->Arg(3)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 void requestsWith32Clients(benchmark::State& state)
 {

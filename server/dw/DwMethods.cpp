@@ -1,5 +1,6 @@
 #include "DwMethods.h"
 
+#include "ResultStream.h"
 #include "StatementHead.h"
 
 #include "core/data/PacketError.h"
@@ -103,10 +104,7 @@ RecordSet limitedDataSet(MethodCall& call, const QString& sql, const SqlParams& 
     RecordSet rows = call.session.source().getDataSet(sql, params);
     followDatabase(call, sql);
     if (rows.rowCount() > call.config.maxRows)
-        throw MethodError(kind::kLimit, 422,
-                          QStringLiteral("The result has more than %1 rows, the limit of this data-centre "
-                                         "server; narrow the query.")
-                              .arg(call.config.maxRows));
+        throw rowLimitError(call.config.maxRows);
     return rows;
 }
 
@@ -131,9 +129,16 @@ MethodReply reverseString(MethodCall& call)
     return {QString::fromUcs4(codePoints.data(), qsizetype(codePoints.size())).toStdString(), {}};
 }
 
+// From wire version 3 on, the rows go out while they are read.
 MethodReply getDataSet(MethodCall& call)
 {
-    return {nullptr, limitedDataSet(call, textArg(call, "sql"), paramsArg(call))};
+    const QString sql = textArg(call, "sql");
+    if (call.session.wire() < 3)
+        return {nullptr, limitedDataSet(call, sql, paramsArg(call))};
+    admitStatement(call, sql);
+    MysqlResult result = call.session.source().openResult(sql, paramsArg(call));
+    followDatabase(call, sql);
+    return {nullptr, std::nullopt, std::make_shared<ResultStream>(std::move(result), call.config.maxRows)};
 }
 
 MethodReply fbGetDataSet(MethodCall&)
@@ -304,6 +309,14 @@ const std::map<std::string, Handler, std::less<>>& handlers()
 }
 
 }  // namespace
+
+MethodError rowLimitError(int maxRows)
+{
+    return MethodError(kind::kLimit, 422,
+                       QStringLiteral("The result has more than %1 rows, the limit of this data-centre "
+                                      "server; narrow the query.")
+                           .arg(maxRows));
+}
 
 MethodReply runMethod(MethodCall& call)
 {

@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -26,11 +27,18 @@ public:
     QString message;
 };
 
+// A result over the server's row limit.
+MethodError rowLimitError(int maxRows);
+
+class ResultStream;
+
 // What a method answers: a JSON result, or a record set (sent in the form
-// of the session's wire version).
+// of the session's wire version), or, from version 3 on, a record set still
+// to be read (it holds the session's connection until it is destroyed).
 struct MethodReply {
     nlohmann::json result;
     std::optional<RecordSet> rows;
+    std::shared_ptr<ResultStream> stream = nullptr;
 };
 
 struct MethodCall {

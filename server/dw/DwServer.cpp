@@ -2,6 +2,7 @@
 
 #include "DwMethods.h"
 #include "core/data/RecordPacket.h"
+#include "core/data/RowStream.h"
 #include "core/data/StoredRows.h"
 #include "core/db/DatabaseError.h"
 #include "core/wire/DwWire.h"
@@ -10,6 +11,7 @@
 
 #include <iostream>
 #include <thread>
+#include <utility>
 
 namespace orvane::dw {
 
@@ -226,6 +228,66 @@ bool DwServer::isCurrent(const DwSession& session)
     return users_.credential(session.account()) == session.credential();
 }
 
+namespace {
+
+// What a streamed answer holds while it is written. Members go in reverse:
+// the result (reading any rows left) before the session is given back.
+struct Streaming {
+    std::shared_ptr<DwSession> session;
+    std::unique_lock<std::mutex> busy;
+    std::shared_ptr<ResultStream> rows;
+    std::string first;
+};
+
+}  // namespace
+
+void DwServer::sendStream(httplib::Response& response, std::string first,
+                          std::shared_ptr<ResultStream> stream, std::shared_ptr<DwSession> session,
+                          std::unique_lock<std::mutex> busy, const std::string& token)
+{
+    if (stream->ended()) {
+        response.set_content(std::move(first), kRowStreamType);
+        return;
+    }
+    auto state = std::make_shared<Streaming>(
+        Streaming{std::move(session), std::move(busy), std::move(stream), std::move(first)});
+    response.set_chunked_content_provider(
+        kRowStreamType,
+        [this, state, token](std::size_t, httplib::DataSink& sink) {
+            bool last = false;
+            const std::string piece = state->first.empty() ? nextPiece(*state->rows, token, last)
+                                                           : std::exchange(state->first, std::string());
+            if (!sink.write(piece.data(), piece.size()))
+                return false;
+            if (last)
+                sink.done();
+            return true;
+        },
+        [this, token](bool) { sessions_.touch(token); });
+}
+
+std::string DwServer::nextPiece(ResultStream& stream, const std::string& token, bool& last)
+{
+    std::string piece;
+    last = true;
+    try {
+        piece = stream.next();
+        last = stream.ended();
+        return piece;
+    } catch (const MethodError& error) {
+        RowStream::appendError(piece, errorBody(error.kind, error.message));
+    } catch (const DatabaseError& error) {
+        // The client learns of a lost connection from its next call.
+        if (isConnectionLost(error))
+            sessions_.close(token);
+        RowStream::appendError(piece,
+                               errorBody(kind::kDatabase, error.message(), error.code(), error.sqlState()));
+    } catch (const std::exception& error) {
+        RowStream::appendError(piece, errorBody(kind::kServer, QString::fromUtf8(error.what())));
+    }
+    return piece;
+}
+
 void DwServer::signOut(const httplib::Request& request, httplib::Response& response)
 {
     sessions_.close(request.get_header_value(kSessionHeader));
@@ -246,7 +308,7 @@ void DwServer::invoke(const httplib::Request& request, httplib::Response& respon
                   QStringLiteral("The data-centre session has expired or is unknown; sign in again."));
         return;
     }
-    std::lock_guard busy(session->busy);
+    std::unique_lock busy(session->busy);
     if (!session->connectionAlive()) {
         endLostSession(token, *session, response);
         return;
@@ -257,7 +319,10 @@ void DwServer::invoke(const httplib::Request& request, httplib::Response& respon
             throw std::invalid_argument("the arguments must be a JSON object");
         MethodCall call{*session, args, config_, audit_, request.matches[1].str()};
         MethodReply reply = runMethod(call);
-        if (reply.rows)
+        if (reply.stream) {
+            std::string first = reply.stream->next();
+            sendStream(response, std::move(first), std::move(reply.stream), session, std::move(busy), token);
+        } else if (reply.rows)
             sendRows(response, *reply.rows, session->wire());
         else
             response.set_content(json{{"result", reply.result}}.dump(), kJsonType);

@@ -4,12 +4,14 @@
 #include "DwConfig.h"
 #include "GuardedServer.h"
 #include "LoginThrottle.h"
+#include "ResultStream.h"
 #include "SessionRegistry.h"
 #include "UserStore.h"
 
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <string>
 
 namespace orvane::dw {
 
@@ -40,6 +42,15 @@ private:
     void endLostSession(const std::string& token, const DwSession& session, httplib::Response& response);
     // False once the session's account was removed or its password changed.
     bool isCurrent(const DwSession& session);
+    // Answers with the rows of `stream`, its first piece already read: the
+    // whole of a small result with its length, a larger one in chunks while
+    // it is read, holding the session (and `busy`) until the last is sent.
+    void sendStream(httplib::Response& response, std::string first, std::shared_ptr<ResultStream> stream,
+                    std::shared_ptr<DwSession> session, std::unique_lock<std::mutex> busy,
+                    const std::string& token);
+    // The stream's next piece, or an error frame with what failed; `last`
+    // set when nothing follows it.
+    std::string nextPiece(ResultStream& stream, const std::string& token, bool& last);
 
     DwConfig config_;
     std::unique_ptr<http::GuardedServer> http_;

@@ -1,6 +1,7 @@
 #include "online/DwClient.h"
 
 #include "core/data/RecordPacket.h"
+#include "core/data/RowStream.h"
 #include "core/data/StoredRows.h"
 #include "core/db/DatabaseError.h"
 #include "core/wire/DwWire.h"
@@ -74,26 +75,58 @@ void DwClient::signIn()
     }
 }
 
-DwClient::Reply DwClient::post(const std::string& path, const std::string& body, bool withSession)
+DwClient::Reply DwClient::post(const std::string& path, const std::string& body, bool withSession,
+                               RowStreamReader* rows)
 {
     if (endpoint_.hostName().isEmpty() || endpoint_.port <= 0)
         throw DatabaseError(kNoServerMessage);
-    httplib::Headers headers;
+    httplib::Request request;
+    request.method = "POST";
+    request.path = path;
+    request.body = body;
+    request.set_header("Content-Type", dw::kJsonType);
     if (withSession)
-        headers.emplace(dw::kSessionHeader, token_);
-    auto result = http_->Post(path, headers, body, dw::kJsonType);
-    if (!result) {
+        request.set_header(dw::kSessionHeader, token_);
+    Reply reply;
+    // A row stream is taken in as it arrives; any other body is kept whole.
+    bool streamed = false;
+    std::optional<PacketError> damage;
+    request.response_handler = [&](const httplib::Response& head) {
+        streamed = rows && head.status == 200 &&
+                   head.get_header_value("Content-Type").rfind(dw::kRowStreamType, 0) == 0;
+        return true;
+    };
+    request.content_receiver = [&](const char* data, std::size_t size, std::uint64_t, std::uint64_t) {
+        if (!streamed) {
+            reply.body.append(data, size);
+            return true;
+        }
+        try {
+            rows->feed(data, size);
+            return true;
+        } catch (const PacketError& error) {
+            damage = error;
+            return false;
+        }
+    };
+    httplib::Response response;
+    httplib::Error error = httplib::Error::Success;
+    if (!http_->send(request, response, error) && !damage) {
         throw DatabaseError(QStringLiteral("Cannot reach the data-centre server %1:%2 (%3)")
                                 .arg(endpoint_.host)
                                 .arg(endpoint_.port)
-                                .arg(QString::fromStdString(httplib::to_string(result.error()))));
+                                .arg(QString::fromStdString(httplib::to_string(error))));
     }
-    return Reply{result->status, result->get_header_value("Content-Type"), std::move(result->body)};
+    if (damage)
+        throw damagedRows(*damage);
+    reply.status = response.status;
+    reply.contentType = response.get_header_value("Content-Type");
+    return reply;
 }
 
-DwClient::Reply DwClient::invoke(const std::string& method, const json& args)
+DwClient::Reply DwClient::invoke(const std::string& method, const json& args, RowStreamReader* rows)
 {
-    return post(dw::kMethodPath + method, args.dump(), true);
+    return post(dw::kMethodPath + method, args.dump(), true, rows);
 }
 
 bool DwClient::isExpired(const Reply& reply)
@@ -105,10 +138,10 @@ bool DwClient::isExpired(const Reply& reply)
            body["error"].value("kind", "") == dw::kind::kSession;
 }
 
-DwClient::Reply DwClient::request(const std::string& method, const json& args)
+DwClient::Reply DwClient::request(const std::string& method, const json& args, RowStreamReader* rows)
 {
     connect();
-    Reply reply = invoke(method, args);
+    Reply reply = invoke(method, args, rows);
     if (isExpired(reply)) {
         token_.clear();
         if (transactionOpen_) {
@@ -121,7 +154,7 @@ DwClient::Reply DwClient::request(const std::string& method, const json& args)
             throw DatabaseError(kLocksLostMessage);
         }
         signIn();
-        reply = invoke(method, args);
+        reply = invoke(method, args, rows);
     }
     if (reply.status != 200)
         raise(reply);
@@ -140,20 +173,32 @@ json DwClient::call(const std::string& method, const json& args)
 
 RecordSet DwClient::callForRows(const std::string& method, const json& args)
 {
-    const Reply reply = request(method, args);
+    RowStreamReader stream;
+    const Reply reply = request(method, args, &stream);
     const auto isType = [&](const char* type) { return reply.contentType.rfind(type, 0) == 0; };
+    // The server failed after it had begun to answer: its error reply is
+    // the stream's last frame.
+    if (isType(dw::kRowStreamType) && stream.state() == RowStreamReader::State::Failed)
+        raise(Reply{reply.status, dw::kJsonType, stream.failure()});
     try {
+        if (isType(dw::kRowStreamType))
+            return stream.take();
         if (isType(dw::kStoredRowsType))
             return StoredRows::read(reply.body.data(), reply.body.size());
         if (isType(dw::kPacketType))
             return RecordPacket::read(
                 QByteArray::fromRawData(reply.body.data(), qsizetype(reply.body.size())));
     } catch (const std::exception& error) {
-        throw DatabaseError(QStringLiteral("The data-centre server sent a damaged record set: ") +
-                            QString::fromUtf8(error.what()));
+        throw damagedRows(error);
     }
     throw DatabaseError(QStringLiteral("The data-centre server sent no record set for %1.")
                             .arg(QString::fromStdString(method)));
+}
+
+DatabaseError DwClient::damagedRows(const std::exception& error)
+{
+    return DatabaseError(QStringLiteral("The data-centre server sent a damaged record set: ") +
+                         QString::fromUtf8(error.what()));
 }
 
 void DwClient::raise(const Reply& reply) const

@@ -16,6 +16,9 @@ class Client;
 
 namespace orvane {
 
+class DatabaseError;
+class RowStreamReader;
+
 // One client session with orvane-dw over HTTP(S): signs in, carries the
 // session token on every call, and signs in again by itself when the server
 // has expired the session, choosing again the database last chosen with
@@ -67,12 +70,16 @@ private:
         std::string contentType;
         std::string body;
     };
-    Reply post(const std::string& path, const std::string& body, bool withSession);
-    Reply invoke(const std::string& method, const nlohmann::json& args);
+    // `rows`, when given, takes in a row stream as it arrives (the reply's
+    // body then stays empty).
+    Reply post(const std::string& path, const std::string& body, bool withSession,
+               RowStreamReader* rows = nullptr);
+    Reply invoke(const std::string& method, const nlohmann::json& args, RowStreamReader* rows = nullptr);
     // invoke() with the renewal of an expired session; throws unless 200.
-    Reply request(const std::string& method, const nlohmann::json& args);
+    Reply request(const std::string& method, const nlohmann::json& args, RowStreamReader* rows = nullptr);
     void signIn();
     [[noreturn]] void raise(const Reply& reply) const;
+    static DatabaseError damagedRows(const std::exception& error);
     static bool isExpired(const Reply& reply);
 
     DwEndpoint endpoint_;

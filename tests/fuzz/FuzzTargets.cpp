@@ -1,6 +1,7 @@
 #include "FuzzTargets.h"
 
 #include "core/data/RecordPacket.h"
+#include "core/data/RowStream.h"
 #include "core/data/StoredRows.h"
 #include "core/data/XmlDataPacket.h"
 #include "core/script/Interpreter.h"
@@ -10,6 +11,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstring>
 #include <exception>
 #include <stdexcept>
@@ -60,6 +62,24 @@ void storedRows(const QByteArray& bytes)
                 set.valueAt(row, field);
         StoredRows::write(set);
     });
+}
+
+// What a wire-3 server streams for a result, fed whole and in small pieces
+// (frames then arrive split); every value read is then looked at.
+void rowStream(const QByteArray& bytes)
+{
+    for (const qsizetype piece : {bytes.size(), qsizetype(3)}) {
+        refusalsAllowed([&] {
+            RowStreamReader reader;
+            for (qsizetype at = 0; at < bytes.size(); at += std::max<qsizetype>(piece, 1))
+                reader.feed(bytes.constData() + at, std::size_t(std::min(piece, bytes.size() - at)));
+            const RecordSet set = reader.take();
+            for (int row = 0; row < set.rowCount(); ++row)
+                for (int field = 0; field < set.fieldCount(); ++field)
+                    set.valueAt(row, field);
+            RowStream::write(set);
+        });
+    }
 }
 
 void xmlPacket(const QByteArray& bytes)
@@ -113,7 +133,7 @@ const std::vector<FuzzTarget>& fuzzTargets()
     static const std::vector<FuzzTarget> targets = {
         {"record_packet", recordPacket}, {"xml_packet", xmlPacket}, {"report_template", reportTemplate},
         {"script_parser", scriptParser}, {"ini_reader", iniReader}, {"wire_request", wireRequest},
-        {"stored_rows", storedRows},
+        {"stored_rows", storedRows},     {"row_stream", rowStream},
     };
     return targets;
 }

@@ -2,6 +2,7 @@
 // request (400) before anything runs, never answered as a database fault or
 // carried out half-understood.
 #include "DwServerProcess.h"
+#include "core/data/RowStream.h"
 #include "core/wire/DwWire.h"
 
 #include <gtest/gtest.h>
@@ -91,7 +92,8 @@ TEST(DwServerRequest, malformedArgumentsAreBadRequests)
 }
 
 // Each session is answered in the wire version its client named: a record
-// set as a record packet for version 1, as stored rows for version 2.
+// set as a record packet for version 1, as stored rows for version 2, as a
+// row stream for version 3.
 TEST(DwServerRequest, eachSessionIsAnsweredInTheWireItNamed)
 {
     test::TestDatabase db("dwwires");
@@ -100,7 +102,7 @@ TEST(DwServerRequest, eachSessionIsAnsweredInTheWireItNamed)
     const struct {
         int wire;
         const char* type;
-    } versions[] = {{1, dw::kPacketType}, {2, dw::kStoredRowsType}};
+    } versions[] = {{1, dw::kPacketType}, {2, dw::kStoredRowsType}, {3, dw::kRowStreamType}};
     for (const auto& v : versions) {
         const Reply signedIn = post(http, dw::kSessionPath,
                                     {{"user", test::DwServerProcess::kUser},
@@ -118,5 +120,48 @@ TEST(DwServerRequest, eachSessionIsAnsweredInTheWireItNamed)
                                     json{{"Value", "ก"}}.dump(), dw::kJsonType);
         ASSERT_TRUE(echo);
         EXPECT_EQ(json::parse(echo->body)["result"], "ก") << v.wire;
+    }
+}
+
+// A result larger than a block goes out in chunks while it is read; it ends
+// with its row count, or, when the database fails after the first rows went
+// out, with the database's error in place of the rest.
+TEST(DwServerRequest, aLargeResultStreamsAndEndsWithItsCountOrItsError)
+{
+    test::TestDatabase db("dwstream");
+    test::DwServerProcess server(db);
+    httplib::Client http("127.0.0.1", server.port());
+    const Reply signedIn = post(http, dw::kSessionPath,
+                                {{"user", test::DwServerProcess::kUser},
+                                 {"password", test::DwServerProcess::kPassword},
+                                 {"wire", 3}});
+    ASSERT_EQ(signedIn.status, 200);
+    const httplib::Headers session{{dw::kSessionHeader, signedIn.body["session"].get<std::string>()}};
+    const struct {
+        const char* sql;
+        int errorCode;
+    } cases[] = {
+        {"select seq, repeat('x', 500) as wide from seq_1_to_2000", 0},
+        {"select seq, repeat('x', 500) as wide, if(seq < 1900, seq, (select seq union select seq + 1)) as v "
+         "from seq_1_to_2000",
+         1242},
+    };
+    for (const auto& c : cases) {
+        const auto reply = http.Post(std::string(dw::kMethodPath) + "DW_GetDataSet", session,
+                                     json{{"sql", c.sql}}.dump(), dw::kJsonType);
+        ASSERT_TRUE(reply);
+        EXPECT_EQ(reply->status, 200);
+        EXPECT_EQ(reply->get_header_value("Content-Type"), dw::kRowStreamType);
+        EXPECT_EQ(reply->get_header_value("Transfer-Encoding"), "chunked") << c.sql;
+        RowStreamReader stream;
+        stream.feed(reply->body.data(), reply->body.size());
+        if (c.errorCode == 0) {
+            EXPECT_EQ(stream.take().rowCount(), 2000);
+        } else {
+            ASSERT_EQ(stream.state(), RowStreamReader::State::Failed);
+            const json error = json::parse(stream.failure())["error"];
+            EXPECT_EQ(error["kind"], "database");
+            EXPECT_EQ(error["code"], c.errorCode) << error.dump();
+        }
     }
 }

@@ -150,16 +150,66 @@ TEST_F(DwSourceTest, serverErrorCarriesTheDatabaseMessage)
     }
 }
 
+// Narrow rows pass the limit within the first block the server reads; wide
+// ones after several blocks have gone out, when only an error frame can
+// tell the client.
 TEST_F(DwSourceTest, resultOverTheRowLimitIsAnErrorNotAShortResult)
 {
     DwSource dw(server_->endpoint());
     EXPECT_EQ(1000, dw.getDataSet("select seq from seq_1_to_1000").rowCount());
-    try {
-        dw.getDataSet("select seq from seq_1_to_1001");
-        FAIL() << "no error";
-    } catch (const DatabaseError& e) {
-        EXPECT_TRUE(e.message().contains(QStringLiteral("1000"))) << e.message().toStdString();
+    for (const char* query :
+         {"select seq from seq_1_to_1001", "select seq, repeat('x', 1000) as wide from seq_1_to_1001"}) {
+        try {
+            dw.getDataSet(query);
+            ADD_FAILURE() << "no error: " << query;
+        } catch (const DatabaseError& e) {
+            EXPECT_TRUE(e.message().contains(QStringLiteral("1000"))) << e.message().toStdString();
+        }
+        EXPECT_EQ(dw.getDataSet("select 7").asInteger(0), 7) << "after " << query;
     }
+}
+
+// The database fails on row 900, after more than one block of rows went
+// out in version 3: every version reports the database's own error, and
+// the session goes on.
+TEST_F(DwSourceTest, aDatabaseErrorAfterTheFirstRowsIsAnErrorNotAShortResult)
+{
+    const QString query = QStringLiteral(
+        "select seq, repeat('x', 500) as wide, if(seq < 900, seq, (select seq union select seq + 1)) as v "
+        "from seq_1_to_1000");
+    for (const int wire : {1, 2, 3}) {
+        DwEndpoint endpoint = server_->endpoint();
+        endpoint.wireVersion = wire;
+        DwSource dw(endpoint);
+        try {
+            dw.getDataSet(query);
+            ADD_FAILURE() << "no error, wire " << wire;
+        } catch (const DatabaseError& e) {
+            EXPECT_EQ(e.code(), 1242) << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(QStringLiteral("more than 1 row"))) << e.message().toStdString();
+        }
+        EXPECT_EQ(dw.getDataSet("select 7").asInteger(0), 7) << "wire " << wire;
+    }
+}
+
+// A server that dies while rows are on their way leaves an error, never
+// the rows that had come.
+TEST_F(DwSourceTest, aStreamCutByTheServersEndIsAnError)
+{
+    test::DwServerProcess server(*db_, {{"rows", 10000000}});
+    bool refused = false;
+    std::thread client([&, endpoint = server.endpoint()] {
+        DwSource dw(endpoint);
+        try {
+            dw.getDataSet("select a.seq, repeat('x', 1000) from seq_1_to_10000 a, seq_1_to_1000 b");
+        } catch (const DatabaseError&) {
+            refused = true;
+        }
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    server.kill();
+    client.join();
+    EXPECT_TRUE(refused);
 }
 
 TEST_F(DwSourceTest, wrongPasswordAndUnknownAccountAreRefused)
@@ -319,9 +369,9 @@ TEST_F(DwSourceTest, dateReadAndTheOtherServerMethods)
     EXPECT_EQ(QStringLiteral("42"), dw.hosVariable(QStringLiteral("dw_test_var")));
 }
 
-// Both wire versions give the rows the local server gives: every column
-// type, Thai and other text, nulls, extremes.
-TEST_F(DwSourceTest, bothWireVersionsGiveWhatTheLocalServerGives)
+// Every wire version gives the rows the local server gives: every column
+// type, Thai and other text, nulls, extremes, in one block or in many.
+TEST_F(DwSourceTest, everyWireVersionGivesWhatTheLocalServerGives)
 {
     db_->runSql(
         "create table dw_types (id int primary key, tiny tinyint, small smallint unsigned, big bigint, "
@@ -336,23 +386,24 @@ TEST_F(DwSourceTest, bothWireVersionsGiveWhatTheLocalServerGives)
     MysqlSession session;
     session.open(test::mysqlParamsOf(*db_));
     LocalSource local(session);
-    const QString query = QStringLiteral("select * from dw_types order by id");
-    for (const int wire : {1, 2}) {
-        const RecordSet expected = local.getDataSet(query);
-        ASSERT_EQ(expected.rowCount(), 3);
+    for (const int wire : {1, 2, 3}) {
         DwEndpoint endpoint = server_->endpoint();
         endpoint.wireVersion = wire;
         DwSource dw(endpoint);
-        const RecordSet rows = dw.getDataSet(query);
-        EXPECT_EQ(rows.fields(), expected.fields()) << "wire " << wire;
-        ASSERT_EQ(rows.rowCount(), expected.rowCount()) << "wire " << wire;
-        for (int r = 0; r < expected.rowCount(); ++r) {
-            for (int f = 0; f < expected.fieldCount(); ++f)
-                EXPECT_EQ(rows.valueAt(r, f), expected.valueAt(r, f))
-                    << "wire " << wire << " row " << r << " " << expected.field(f).name.toStdString();
+        for (const char* query : {"select * from dw_types order by id",
+                                  "select t.*, s.seq from dw_types t, seq_1_to_333 s order by s.seq, t.id"}) {
+            const RecordSet expected = local.getDataSet(query);
+            const RecordSet rows = dw.getDataSet(query);
+            EXPECT_EQ(rows.fields(), expected.fields()) << "wire " << wire;
+            ASSERT_EQ(rows.rowCount(), expected.rowCount()) << "wire " << wire;
+            for (int r = 0; r < expected.rowCount(); ++r) {
+                for (int f = 0; f < expected.fieldCount(); ++f)
+                    ASSERT_EQ(rows.valueAt(r, f), expected.valueAt(r, f))
+                        << "wire " << wire << " row " << r << " " << expected.field(f).name.toStdString();
+            }
+            EXPECT_EQ(rows.position(), 0);
         }
-        EXPECT_EQ(rows.position(), 0);
-        // Saving through a session of either version still works.
+        // Saving through a session of any version still works.
         RecordSet edited = dw.getDataSet("select id, name from dw_types where id=2");
         edited.edit();
         edited.setValue(u"name", QStringLiteral("wire %1").arg(wire));

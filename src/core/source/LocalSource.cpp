@@ -17,6 +17,14 @@ void LocalSource::setTraceSink(TraceSink* sink)
 
 RecordSet LocalSource::getDataSet(const QString& sql, const SqlParams& params)
 {
+    MysqlResult result = openResult(sql, params);
+    if (!result.hasColumns())
+        return {};
+    return MysqlRecordReader::read(result);
+}
+
+MysqlResult LocalSource::openResult(const QString& sql, const SqlParams& params)
+{
     if (pump_)
         pump_();
     const QString text = sql::convertQuotes(sql);
@@ -26,10 +34,7 @@ RecordSet LocalSource::getDataSet(const QString& sql, const SqlParams& params)
         session_.execute(text, params);
         return {};
     }
-    MysqlResult result = session_.query(text, params);
-    if (!result.hasColumns())
-        return {};
-    return MysqlRecordReader::read(result);
+    return session_.query(text, params);
 }
 
 int LocalSource::updateDelta(const ChangeLog& log, const QString& targetSql)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/db/MysqlResult.h"
 #include "core/source/DataSource.h"
 #include "core/source/DeltaResolver.h"
 #include "core/source/SerialCounter.h"
@@ -26,6 +27,10 @@ public:
     void setEventPump(std::function<void()> pump) { pump_ = std::move(pump); }
 
     RecordSet getDataSet(const QString& sql, const SqlParams& params = {}) override;
+    // The statement getDataSet would run, with its result left to be read
+    // row by row (MysqlRecordReader); a command gives a result without
+    // columns. The session is busy until the result is read or destroyed.
+    MysqlResult openResult(const QString& sql, const SqlParams& params = {});
     int updateDelta(const ChangeLog& log, const QString& targetSql) override;
     int updateDeltas(const std::vector<DeltaTarget>& targets) override;
 

@@ -2,6 +2,8 @@
 
 #include "core/data/RecordSetLoader.h"
 
+#include <limits>
+
 namespace orvane {
 
 namespace {
@@ -78,35 +80,49 @@ FieldDef MysqlRecordReader::fieldDef(const MysqlColumn& column)
     return f;
 }
 
-RecordSet MysqlRecordReader::read(MysqlResult& result)
+std::vector<FieldDef> MysqlRecordReader::fieldDefs(const MysqlResult& result)
 {
     std::vector<FieldDef> fields;
     fields.reserve(result.columns().size());
     for (const auto& column : result.columns())
         fields.push_back(fieldDef(column));
-    std::vector<bool> bits;
-    for (const auto& f : fields)
-        bits.push_back(f.type == FieldType::Boolean);
-    const int count = int(fields.size());
+    return fields;
+}
 
-    RecordSet records(std::move(fields));
-    {
-        RecordSet::Loader load(records);
-        while (result.next()) {
-            for (int i = 0; i < count; ++i) {
-                if (result.isNull(i))
-                    continue;
-                const char* data = result.data(i);
-                if (bits[std::size_t(i)])  // BIT(1) comes as one raw byte
-                    load.setBoolean(i, result.size(i) > 0 && data[0] != '\0' && data[0] != '0');
-                else
-                    load.setServerText(i, data, result.size(i));
-            }
-            load.endRow();
-        }
-    }
+RecordSet MysqlRecordReader::read(MysqlResult& result)
+{
+    RecordSet records(fieldDefs(result));
+    readSome(result, records, std::numeric_limits<std::size_t>::max());
     records.first();
     return records;
+}
+
+bool MysqlRecordReader::readSome(MysqlResult& result, RecordSet& set, std::size_t bytes)
+{
+    const bool counted = bytes != std::numeric_limits<std::size_t>::max();
+    const int count = set.fieldCount();
+    std::vector<bool> bits;
+    for (int i = 0; i < count; ++i)
+        bits.push_back(set.field(i).type == FieldType::Boolean);
+    RecordSet::Loader load(set);
+    std::size_t taken = 0;
+    while (taken < bytes) {
+        if (!result.next())
+            return false;
+        for (int i = 0; i < count; ++i) {
+            if (result.isNull(i))
+                continue;
+            const char* data = result.data(i);
+            if (bits[std::size_t(i)])  // BIT(1) comes as one raw byte
+                load.setBoolean(i, result.size(i) > 0 && data[0] != '\0' && data[0] != '0');
+            else
+                load.setServerText(i, data, result.size(i));
+        }
+        load.endRow();
+        if (counted)
+            taken += RecordSet::Loader::storedRow(set, set.rowCount() - 1).size();
+    }
+    return true;
 }
 
 }  // namespace orvane

@@ -11,8 +11,14 @@ namespace orvane {
 class MysqlRecordReader {
 public:
     static FieldDef fieldDef(const MysqlColumn& column);
+    static std::vector<FieldDef> fieldDefs(const MysqlResult& result);
     // Reads every remaining row of the result.
     static RecordSet read(MysqlResult& result);
+    // Appends the result's next rows to `set` (made of fieldDefs(result))
+    // until they take `bytes` or more in stored form; false once the result
+    // has ended. Throws DatabaseError, or RecordSetError for a value the
+    // set cannot hold.
+    static bool readSome(MysqlResult& result, RecordSet& set, std::size_t bytes);
 };
 
 }  // namespace orvane

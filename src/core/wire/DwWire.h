@@ -13,15 +13,17 @@ namespace orvane::dw {
 // The wire shared by DwSource and orvane-dw (docs/formats/dw-wire.md). A
 // client names its version at sign-in; the server answers each session in
 // the version it named, from kOldestWireVersion on.
-inline constexpr int kWireVersion = 2;
+inline constexpr int kWireVersion = 3;
 inline constexpr int kOldestWireVersion = 1;
 inline constexpr char kMethodPath[] = "/datasnap/rest/TServerMethods1/";
 inline constexpr char kSessionPath[] = "/datasnap/session";
 inline constexpr char kSessionHeader[] = "X-Orvane-Session";
 inline constexpr char kJsonType[] = "application/json; charset=utf-8";
-// A record set as version 1 sends it; version 2 sends its stored rows.
+// A record set as version 1 sends it; version 2 sends its stored rows,
+// version 3 a row stream of them.
 inline constexpr char kPacketType[] = "application/vnd.orvane.record-packet";
 inline constexpr char kStoredRowsType[] = "application/vnd.orvane.stored-rows";
+inline constexpr char kRowStreamType[] = "application/vnd.orvane.row-stream";
 
 // Error kinds of the error reply {"error":{"kind","message","code","sqlstate"}}.
 namespace kind {

@@ -1,9 +1,11 @@
 #include "SampleRecordSets.h"
 
+#include "core/data/RowStream.h"
 #include "core/data/StoredRows.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 
@@ -19,18 +21,23 @@ RecordSet read(const QByteArray& bytes)
 
 // The sample rows (the one of large values when asked) and one whose text
 // has characters without a Windows-874 byte (kept as UTF-16 in the row).
-RecordSet sampleSet(bool withBigValues)
+std::vector<std::vector<QVariant>> sampleRows(bool withBigValues)
 {
-    RecordSet set(everyTypeFields());
     auto rows = everyTypeRows();
     if (!withBigValues)
         rows.pop_back();
-    for (const auto& row : rows)
-        set.appendRow(row, false);
-    std::vector<QVariant> wide(set.fields().size());
+    std::vector<QVariant> wide(everyTypeFields().size());
     wide[0] = qint64(5);
     wide[10] = QString::fromUtf8("ราคา € 5 😀");
-    set.appendRow(wide, false);
+    rows.push_back(wide);
+    return rows;
+}
+
+RecordSet sampleSet(bool withBigValues)
+{
+    RecordSet set(everyTypeFields());
+    for (const auto& row : sampleRows(withBigValues))
+        set.appendRow(row, false);
     return set;
 }
 
@@ -135,6 +142,164 @@ TEST(StoredRows, anyAlteredByteIsReadOrRefusedNeverTrusted)
             bad[i] = value;
             try {
                 const RecordSet set = read(bad);
+                for (int r = 0; r < set.rowCount(); ++r)
+                    for (int f = 0; f < set.fieldCount(); ++f)
+                        set.valueAt(r, f);
+            } catch (const PacketError&) {
+            }
+        }
+    }
+}
+
+namespace {
+
+// Feeds a row stream in pieces of `piece` bytes (all at once for 0).
+RowStreamReader& feedInPieces(RowStreamReader& reader, const std::string& bytes, std::size_t piece)
+{
+    if (piece == 0)
+        piece = bytes.size();
+    for (std::size_t at = 0; at < bytes.size(); at += piece)
+        reader.feed(bytes.data() + at, std::min(piece, bytes.size() - at));
+    return reader;
+}
+
+RecordSet readStream(const std::string& bytes, std::size_t piece = 0)
+{
+    RowStreamReader reader;
+    return feedInPieces(reader, bytes, piece).take();
+}
+
+// The sample rows as a server streams them, block by block: here a rows
+// frame per row.
+std::string streamInBlocks(bool withBigValues)
+{
+    std::string out = RowStream::head(everyTypeFields());
+    const auto rows = sampleRows(withBigValues);
+    for (const auto& row : rows) {
+        RecordSet block(everyTypeFields());
+        block.appendRow(row, false);
+        RowStream::appendRows(out, block);
+    }
+    RowStream::appendEnd(out, rows.size());
+    return out;
+}
+
+void expectSameRows(const RecordSet& copy, const RecordSet& original, const std::string& what)
+{
+    EXPECT_EQ(copy.fields(), original.fields()) << what;
+    ASSERT_EQ(copy.rowCount(), original.rowCount()) << what;
+    for (int r = 0; r < original.rowCount(); ++r)
+        for (int f = 0; f < original.fieldCount(); ++f)
+            EXPECT_EQ(copy.valueAt(r, f), original.valueAt(r, f))
+                << what << " row " << r << " field " << original.field(f).name.toStdString();
+    EXPECT_EQ(copy.position(), 0) << what;
+}
+
+}  // namespace
+
+TEST(RowStream, rowsComeBackWhateverPiecesTheyArriveIn)
+{
+    const RecordSet original = sampleSet(true);
+    for (const std::size_t piece : {std::size_t(0), std::size_t(1), std::size_t(7), std::size_t(4096)}) {
+        expectSameRows(readStream(RowStream::write(original), piece), original,
+                       "one block, pieces of " + std::to_string(piece));
+        expectSameRows(readStream(streamInBlocks(true), piece), original,
+                       "a block a row, pieces of " + std::to_string(piece));
+    }
+    EXPECT_EQ(readStream(RowStream::write(RecordSet(everyTypeFields()))).fields(), everyTypeFields());
+    EXPECT_EQ(readStream(RowStream::write(RecordSet())).fieldCount(), 0);
+    RecordSet changed = numberedSet(2);
+    changed.edit();
+    changed.setValue(u"name", QStringLiteral("changed"));
+    changed.post();
+    EXPECT_THROW(RowStream::write(changed), RecordSetError);
+}
+
+TEST(RowStream, aStreamCutShortIsNeverAResult)
+{
+    const std::string whole = streamInBlocks(false);
+    for (std::size_t size = 0; size < whole.size(); ++size) {
+        RowStreamReader reader;
+        try {
+            reader.feed(whole.data(), size);
+        } catch (const PacketError&) {
+            continue;
+        }
+        EXPECT_EQ(reader.state(), RowStreamReader::State::Reading) << "prefix " << size;
+        EXPECT_THROW(reader.take(), PacketError) << "prefix " << size;
+    }
+    EXPECT_THROW(readStream(whole + 'E'), PacketError);
+    std::string extraEnd = whole;
+    RowStream::appendEnd(extraEnd, 0);
+    EXPECT_THROW(readStream(extraEnd), PacketError);
+}
+
+TEST(RowStream, theServersErrorAfterSomeRowsEndsTheStream)
+{
+    std::string failed = RowStream::head(everyTypeFields());
+    RecordSet block(everyTypeFields());
+    block.appendRow(everyTypeRows().front(), false);
+    RowStream::appendRows(failed, block);
+    const std::string reply = R"({"error":{"kind":"database","message":"Query execution was interrupted"}})";
+    RowStream::appendError(failed, reply);
+    for (const std::size_t piece : {std::size_t(0), std::size_t(3)}) {
+        RowStreamReader reader;
+        feedInPieces(reader, failed, piece);
+        EXPECT_EQ(reader.state(), RowStreamReader::State::Failed);
+        EXPECT_EQ(reader.failure(), reply);
+        EXPECT_THROW(reader.take(), PacketError);
+    }
+}
+
+TEST(RowStream, framesOutOfOrderOrMiscountedAreRefused)
+{
+    const std::vector<FieldDef> fields = everyTypeFields();
+    RecordSet one(fields);
+    one.appendRow(everyTypeRows().front(), false);
+    const std::string head = RowStream::head(fields);
+    std::string rows;
+    RowStream::appendRows(rows, one);
+    const auto end = [](std::uint64_t count) {
+        std::string out;
+        RowStream::appendEnd(out, count);
+        return out;
+    };
+    const auto frame = [](char kind, const std::string& payload) {
+        const auto size = std::uint32_t(payload.size());
+        return kind + std::string(reinterpret_cast<const char*>(&size), 4) + payload;
+    };
+    const std::string rowBytes = rows.substr(5);
+    std::string otherVersion = head;
+    otherVersion[4] = 2;
+    const struct {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"another magic", "ORRW" + head.substr(4) + rows + end(1)},
+        {"another version", otherVersion + rows + end(1)},
+        {"rows before the fields", head.substr(0, 8) + rows + end(1)},
+        {"the fields twice", head + head.substr(8) + rows + end(1)},
+        {"an end counting more rows", head + rows + end(2)},
+        {"an end counting fewer rows", head + rows + rows + end(1)},
+        {"an unknown frame", head + frame('Z', "") + rows + end(1)},
+        {"rows of a result without fields", RowStream::head({}) + frame('R', "\0") + end(1)},
+        {"a row cut at its frame's end", head + frame('R', rowBytes.substr(0, rowBytes.size() - 1)) + end(1)},
+        {"an end of another size", head + rows + frame('E', "\1")},
+    };
+    ASSERT_EQ(readStream(head + rows + end(1)).rowCount(), 1);
+    for (const auto& c : cases)
+        EXPECT_THROW(readStream(c.bytes), PacketError) << c.what;
+}
+
+TEST(RowStream, anyAlteredByteIsReadOrRefusedNeverTrusted)
+{
+    const std::string whole = streamInBlocks(false);
+    for (std::size_t i = 0; i < whole.size(); ++i) {
+        for (char value : {'\x00', '\x7f', '\x80', '\xff'}) {
+            std::string bad = whole;
+            bad[i] = value;
+            try {
+                const RecordSet set = readStream(bad, 5);
                 for (int r = 0; r < set.rowCount(); ++r)
                     for (int f = 0; f < set.fieldCount(); ++f)
                         set.valueAt(r, f);
