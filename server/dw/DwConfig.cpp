@@ -75,6 +75,8 @@ DwConfig DwConfig::load(const QString& path)
             number<long>(limits, "connection_idle_seconds", config.connectionIdle.count()));
         config.connectionsPerAddress =
             number<int>(limits, "connections_per_address", config.connectionsPerAddress);
+        config.writeTimeout =
+            std::chrono::seconds(number<long>(limits, "write_seconds", config.writeTimeout.count()));
     } catch (const json::exception& e) {
         throw std::runtime_error("configuration file " + path.toStdString() + ": " + e.what());
     }
@@ -83,7 +85,8 @@ DwConfig DwConfig::load(const QString& path)
                                  ": tls needs both certificate and key");
     if (config.maxSessions < 1 || config.maxRows < 1 || config.port < 0 || config.port > 65535 ||
         config.headerTimeout.count() < 1 || config.requestTimeout.count() < 1 ||
-        config.connectionIdle.count() < 1 || config.connectionsPerAddress < 1)
+        config.connectionIdle.count() < 1 || config.connectionsPerAddress < 1 ||
+        config.writeTimeout.count() < 1)
         throw std::runtime_error(
             "configuration file " + path.toStdString() +
             ": the port must be 0-65535 (0: any free port), limits.sessions, limits.rows, "

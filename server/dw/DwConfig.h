@@ -42,6 +42,9 @@ struct DwConfig {
     std::chrono::seconds requestTimeout{60};
     std::chrono::seconds connectionIdle{30};
     int connectionsPerAddress = 32;
+    // A response write that makes no progress for this long (a client that
+    // stopped reading) ends the connection, and what the response held.
+    std::chrono::seconds writeTimeout{60};
 
     bool usesTls() const { return !tlsCertificate.isEmpty(); }
 

@@ -70,6 +70,7 @@ DwServer::DwServer(DwConfig config)
     limits.headerSeconds = config_.headerTimeout;
     limits.requestSeconds = config_.requestTimeout;
     limits.idleSeconds = config_.connectionIdle;
+    limits.writeSeconds = config_.writeTimeout;
     limits.connectionsPerAddress = config_.connectionsPerAddress;
     limits.busyReply = errorBody(kind::kTooManyConnections,
                                  QStringLiteral("Too many connections from this address; try again later."));

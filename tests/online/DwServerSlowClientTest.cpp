@@ -4,6 +4,7 @@
 // without a worker, end at their deadlines, and are capped per address.
 #include "DwServerProcess.h"
 #include "RawConnection.h"
+#include "core/data/RowStream.h"
 #include "core/db/DatabaseError.h"
 #include "core/wire/DwWire.h"
 #include "online/DwSource.h"
@@ -166,4 +167,38 @@ TEST_F(DwServerSlowClientTest, aLargeBodyIsReadOnlyForASignedInSession)
     DwSource unit(server.endpoint());
     const QString large(2'000'000, QLatin1Char('a'));
     EXPECT_EQ(unit.echo(large).size(), large.size());
+}
+
+// A client that asks for a large result and stops reading holds its
+// session's database connection only until the write time-out: its
+// connection is then closed, and the session's next call is served.
+TEST_F(DwServerSlowClientTest, aClientThatStopsReadingAResultLetsGoOfItsSession)
+{
+    test::DwServerProcess server(*db_, {{"write_seconds", 2}});
+    httplib::Client http("127.0.0.1", server.port());
+    http.set_read_timeout(std::chrono::seconds(30));
+    const nlohmann::json signIn{{"user", test::DwServerProcess::kUser},
+                                {"password", test::DwServerProcess::kPassword},
+                                {"wire", dw::kWireVersion}};
+    const auto signedIn = http.Post(dw::kSessionPath, signIn.dump(), dw::kJsonType);
+    ASSERT_TRUE(signedIn);
+    const std::string token = nlohmann::json::parse(signedIn->body)["session"].get<std::string>();
+
+    RawConnection stalled(server.port());
+    const std::string body =
+        nlohmann::json{{"sql", "select a.seq, repeat('x', 1000) from seq_1_to_1000 a, seq_1_to_100 b"}}
+            .dump();
+    ASSERT_TRUE(stalled.send(std::string("POST ") + dw::kMethodPath +
+                             "DW_GetDataSet HTTP/1.1\r\nHost: dw\r\n" + dw::kSessionHeader + ": " + token +
+                             "\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body));
+
+    const httplib::Headers session{{dw::kSessionHeader, token}};
+    const auto next = http.Post(std::string(dw::kMethodPath) + "DW_GetDataSet", session,
+                                nlohmann::json{{"sql", "select 7 as seven"}}.dump(), dw::kJsonType);
+    ASSERT_TRUE(next);
+    ASSERT_EQ(next->status, 200) << next->body;
+    RowStreamReader rows;
+    rows.feed(next->body.data(), next->body.size());
+    EXPECT_EQ(rows.take().asInteger(0), 7);
+    EXPECT_TRUE(stalled.receive().closed);
 }
