@@ -1,8 +1,9 @@
 #include "UserStore.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QSaveFile>
+
+#include <sys/stat.h>
 
 #include <sodium.h>
 #include <nlohmann/json.hpp>
@@ -13,7 +14,8 @@ namespace orvane::dw {
 
 using nlohmann::json;
 
-UserStore::UserStore(QString path) : path_(std::move(path))
+UserStore::UserStore(QString path)
+    : path_(std::move(path)), nativePath_(QFile::encodeName(path_).toStdString())
 {
     if (sodium_init() < 0)
         throw std::runtime_error("libsodium could not be initialised");
@@ -31,16 +33,30 @@ QString UserStore::hash(const QString& password)
     return QString::fromLatin1(out);
 }
 
+UserStore::Stamp UserStore::stamp() const
+{
+    struct stat info {};
+    if (::stat(nativePath_.c_str(), &info) != 0)
+        return {};
+    constexpr long long kNano = 1'000'000'000;
+    return {(long long)info.st_ino, (long long)info.st_size,
+            info.st_mtim.tv_sec * kNano + info.st_mtim.tv_nsec,
+            info.st_ctim.tv_sec * kNano + info.st_ctim.tv_nsec};
+}
+
 void UserStore::reloadIfChanged()
 {
-    const QFileInfo info(path_);
-    if (!info.exists()) {
+    reloadIfChanged(stamp());
+}
+
+void UserStore::reloadIfChanged(const Stamp& now)
+{
+    if (now == Stamp{}) {
         hashes_.clear();
-        loadedStamp_ = {};
+        loaded_ = {};
         return;
     }
-    const QDateTime stamp = info.lastModified();
-    if (stamp == loadedStamp_ && !hashes_.empty())
+    if (now == loaded_)
         return;
     QFile file(path_);
     if (!file.open(QIODevice::ReadOnly))
@@ -52,7 +68,7 @@ void UserStore::reloadIfChanged()
     hashes_.clear();
     for (const auto& [name, hash] : root["users"].items())
         hashes_[QString::fromStdString(name)] = hash.get<std::string>();
-    loadedStamp_ = stamp;
+    loaded_ = now;
 }
 
 void UserStore::save() const
@@ -72,8 +88,10 @@ void UserStore::save() const
 
 std::string UserStore::credential(const QString& user)
 {
+    // Asked on every call: the stat runs outside the lock.
+    const Stamp now = stamp();
     std::lock_guard lock(mutex_);
-    reloadIfChanged();
+    reloadIfChanged(now);
     const auto found = hashes_.find(user);
     return found == hashes_.end() ? std::string() : found->second;
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QDateTime>
 #include <QString>
 
 #include <map>
@@ -13,8 +12,9 @@ namespace orvane::dw {
 // The accounts that may sign in, kept in a JSON file as
 // {"version":1,"users":{"name":"<libsodium crypto_pwhash_str hash>"}}.
 // Passwords are never stored; the file is written with owner-only access.
-// The server reads the file again when it has changed, so accounts added
-// with `orvane-dw user add` work without a restart. Thread-safe.
+// The server reads the file again when it has changed (one stat per look-up
+// tells), so accounts added with `orvane-dw user add` work without a
+// restart, and a removed one stops at its next call. Thread-safe.
 class UserStore {
 public:
     explicit UserStore(QString path);
@@ -38,13 +38,25 @@ public:
     static QString hash(const QString& password);
 
 private:
+    // What tells that the file was replaced or written; all zero when it
+    // does not exist.
+    struct Stamp {
+        long long inode = 0;
+        long long size = 0;
+        long long modified = 0;  // nanoseconds
+        long long changed = 0;
+        bool operator==(const Stamp&) const = default;
+    };
+    Stamp stamp() const;
     void reloadIfChanged();
+    void reloadIfChanged(const Stamp& now);
     void save() const;
 
     QString path_;
+    std::string nativePath_;
     std::mutex mutex_;
     std::map<QString, std::string> hashes_;
-    QDateTime loadedStamp_;
+    Stamp loaded_;
     std::counting_semaphore<2> checks_{2};
 };
 

@@ -20,6 +20,8 @@ namespace {
 // limits are 8 KiB a line): past it the parser is given what came, to refuse.
 constexpr size_t kHeaderBlockLimit = 64 * 1024;
 constexpr size_t kReadChunk = 16 * 1024;
+// Writes are gathered up to this much; a larger one leaves as it is.
+constexpr size_t kGatherLimit = 16 * 1024;
 
 bool headerBlockComplete(const std::string& buffer)
 {
@@ -195,16 +197,21 @@ bool Connection::waitUntil(short events, Clock::time_point until) const
 
 bool Connection::is_readable() const
 {
-    return !buffer_.empty() || (ssl_ && SSL_pending(ssl_) > 0) || waitUntil(POLLIN, deadline);
+    // With a response gathered, read() sends it before it waits.
+    return !buffer_.empty() || !out_.empty() || (ssl_ && SSL_pending(ssl_) > 0) ||
+           waitUntil(POLLIN, deadline);
 }
 
 bool Connection::is_writable() const
 {
-    return waitUntil(POLLOUT, Clock::now() + writeTimeout);
+    return out_.size() < kGatherLimit || waitUntil(POLLOUT, Clock::now() + writeTimeout);
 }
 
 ssize_t Connection::read(char* ptr, size_t size)
 {
+    // The client may wait for what was written (an interim 100 Continue).
+    if (!flush())
+        return -1;
     while (buffer_.empty()) {
         if (Clock::now() >= deadline)
             return -1;
@@ -228,6 +235,32 @@ ssize_t Connection::read(char* ptr, size_t size)
 ssize_t Connection::write(const char* ptr, size_t size)
 {
     noteResponseHead(ptr, size);
+    if (out_.size() + size <= kGatherLimit) {
+        out_.append(ptr, size);
+        return ssize_t(size);
+    }
+    if (!flush())
+        return -1;
+    return send(ptr, size);
+}
+
+bool Connection::flush()
+{
+    size_t sent = 0;
+    while (sent < out_.size()) {
+        const ssize_t n = send(out_.data() + sent, out_.size() - sent);
+        if (n < 0) {
+            out_.clear();
+            return false;
+        }
+        sent += size_t(n);
+    }
+    out_.clear();
+    return true;
+}
+
+ssize_t Connection::send(const char* ptr, size_t size)
+{
     for (;;) {
         size_t written = 0;
         switch (writeSome(ptr, size, written)) {
@@ -273,10 +306,15 @@ void Connection::get_remote_ip_and_port(std::string& ip, int& port) const
 
 void Connection::get_local_ip_and_port(std::string& ip, int& port) const
 {
-    sockaddr_storage local{};
-    socklen_t length = sizeof local;
-    if (getsockname(socket_, reinterpret_cast<sockaddr*>(&local), &length) == 0)
-        addressOf(local, length, ip, port);
+    if (localPort_ < 0) {
+        sockaddr_storage local{};
+        socklen_t length = sizeof local;
+        localPort_ = 0;
+        if (getsockname(socket_, reinterpret_cast<sockaddr*>(&local), &length) == 0)
+            addressOf(local, length, localIp_, localPort_);
+    }
+    ip = localIp_;
+    port = localPort_;
 }
 
 }  // namespace orvane::http

@@ -19,7 +19,9 @@ using Clock = std::chrono::steady_clock;
 // ahead of the parser. Between requests it is pumped by the front's poller
 // without blocking; while a worker serves it, it is the parser's Stream,
 // whose reads end at the connection's deadline and whose writes give up
-// after a write time-out.
+// after a write time-out. A response's small writes (status line and
+// headers, then the body) are gathered and leave in one send: flush() ends
+// each response, and a read flushes first.
 class Connection : public httplib::Stream {
 public:
     // Takes the socket; `tls` null: cleartext.
@@ -57,6 +59,8 @@ public:
 
     // Starts a response: the next write is its status line.
     void startResponse() { responseStarted_ = false; }
+    // Sends what the writes gathered; false when the client cannot take it.
+    bool flush();
 
 private:
     enum class Io { Done, Again, Closed };
@@ -67,6 +71,9 @@ private:
     bool waitUntil(short events, Clock::time_point until) const;
     Io handshake();
     void noteResponseHead(const char* ptr, size_t size);
+    // Writes some of `ptr` at once, waiting for room (cleartext) or for
+    // what TLS asked; -1 on time-out or a closed connection.
+    ssize_t send(const char* ptr, size_t size);
 
     int socket_;
     SSL* ssl_ = nullptr;
@@ -75,7 +82,11 @@ private:
     std::string address_;
     int port_ = 0;
     std::string buffer_;
+    std::string out_;  // written, not sent yet
     bool responseStarted_ = false;
+    // This end's address, asked of the socket once.
+    mutable std::string localIp_;
+    mutable int localPort_ = -1;
 };
 
 }  // namespace orvane::http

@@ -187,7 +187,8 @@ void ConnectionFront::dispatch(std::shared_ptr<Connection> connection)
             connection->closeAfterResponse = false;
             connection->startResponse();
             const bool served = serve_(*connection, stopping_);
-            keep = served && !connection->closeAfterResponse && !stopping_;
+            const bool sent = connection->flush();
+            keep = served && sent && !connection->closeAfterResponse && !stopping_;
             if (!keep || connection->pump() != Connection::Pump::Ready)
                 break;
             connection->deadline = Clock::now() + limits_.headerSeconds;
