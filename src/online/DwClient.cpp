@@ -5,6 +5,7 @@
 #include "core/data/StoredRows.h"
 #include "core/db/DatabaseError.h"
 #include "core/wire/DwWire.h"
+#include "online/OneSendClient.h"
 
 #include <httplib.h>
 
@@ -25,9 +26,13 @@ const QString DwClient::kNoServerMessage =
 
 DwClient::DwClient(DwEndpoint endpoint) : endpoint_(std::move(endpoint))
 {
-    const std::string scheme = endpoint_.usesTls() ? "https://" : "http://";
-    http_ = std::make_unique<httplib::Client>(scheme + dw::utf8(endpoint_.hostName()) + ":" +
-                                              std::to_string(endpoint_.port));
+    std::string host = dw::utf8(endpoint_.hostName());
+    if (host.size() > 2 && host.front() == '[' && host.back() == ']')
+        host = host.substr(1, host.size() - 2);  // an IPv6 address written as in a URL
+    if (endpoint_.usesTls())
+        http_ = std::make_unique<httplib::SSLClient>(host, endpoint_.port);
+    else
+        http_ = std::make_unique<OneSendClient>(host, endpoint_.port);
     http_->set_keep_alive(true);
     http_->set_tcp_nodelay(true);  // a request's header and body leave at once
     http_->set_connection_timeout(endpoint_.connectTimeout);

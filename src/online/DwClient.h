@@ -11,7 +11,7 @@
 #include <optional>
 
 namespace httplib {
-class Client;
+class ClientImpl;
 }
 
 namespace orvane {
@@ -83,7 +83,7 @@ private:
     static bool isExpired(const Reply& reply);
 
     DwEndpoint endpoint_;
-    std::unique_ptr<httplib::Client> http_;
+    std::unique_ptr<httplib::ClientImpl> http_;
     std::string token_;
     bool transactionOpen_ = false;
     int locksHeld_ = 0;
