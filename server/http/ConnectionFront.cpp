@@ -4,12 +4,14 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <sys/epoll.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <fcntl.h>
 #include <algorithm>
+#include <cerrno>
 
 namespace orvane::http {
 
@@ -34,9 +36,12 @@ std::string peerAddress(int socket)
 ConnectionFront::ConnectionFront(FrontLimits limits, SSL_CTX* tls, Serve serve)
     : limits_(std::move(limits)), tls_(tls), serve_(std::move(serve))
 {
+    epoll_ = epoll_create1(EPOLL_CLOEXEC);
     wakeFd_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
-    if (wakeFd_ < 0)
-        throw std::runtime_error("cannot create the poller's wake-up descriptor");
+    epoll_event wakeEvent{EPOLLIN, {}};
+    wakeEvent.data.fd = wakeFd_;
+    if (epoll_ < 0 || wakeFd_ < 0 || epoll_ctl(epoll_, EPOLL_CTL_ADD, wakeFd_, &wakeEvent) != 0)
+        throw std::runtime_error("cannot create the poller's descriptors");
     workers_ = std::make_unique<httplib::ThreadPool>(std::size_t(std::max(1, limits_.workers)));
     poller_ = std::thread([this] { poll(); });
 }
@@ -45,6 +50,7 @@ ConnectionFront::~ConnectionFront()
 {
     shutdown();
     ::close(wakeFd_);
+    ::close(epoll_);
 }
 
 Connection* ConnectionFront::current()
@@ -116,9 +122,9 @@ void ConnectionFront::release(Connection& connection)
 
 void ConnectionFront::poll()
 {
-    std::vector<std::shared_ptr<Connection>> waiting;  // polled for news
-    std::vector<std::shared_ptr<Connection>> news;     // new, given back, or with bytes to read
-    std::vector<pollfd> entries;
+    constexpr int kEvents = 64;
+    epoll_event events[kEvents];
+    std::vector<std::shared_ptr<Connection>> news;  // new, or with an event
     for (;;) {
         {
             std::lock_guard lock(mutex_);
@@ -127,53 +133,103 @@ void ConnectionFront::poll()
             arriving_.clear();
         }
         if (stopping_) {
-            for (auto* list : {&waiting, &news}) {
-                for (auto& c : *list)
-                    release(*c);
-                list->clear();
-            }
-            return;
+            for (auto& c : news)
+                release(*c);
+            return;  // shutdown() closes the waiting ones
         }
         const auto now = Clock::now();
-        for (auto& c : news) {
-            const bool started = c->hasBytes();
-            const Connection::Pump state = c->pump();
-            // A kept-alive connection's next request has its header deadline
-            // from its first byte on.
-            if (!started && c->hasBytes())
-                c->deadline = std::min(c->deadline, now + limits_.headerSeconds);
-            if (state == Connection::Pump::Ready)
-                dispatch(std::move(c));
-            else if (state == Connection::Pump::Closed || now >= c->deadline)
-                release(*c);
-            else
-                waiting.push_back(std::move(c));
-        }
+        for (auto& c : news)
+            pump(std::move(c), now);
         news.clear();
-        Clock::time_point next = now + std::chrono::seconds(60);
-        std::erase_if(waiting, [&](const std::shared_ptr<Connection>& c) {
-            if (now < c->deadline) {
-                next = std::min(next, c->deadline);
-                return false;
-            }
-            release(*c);
-            return true;
-        });
+        closeExpired(now);
 
-        entries.assign(1, pollfd{wakeFd_, POLLIN, 0});
-        for (const auto& c : waiting)
-            entries.push_back(pollfd{c->socketId(), c->waitsFor(), 0});
-        const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(next - Clock::now()).count();
-        ::poll(entries.data(), entries.size(), int(std::clamp<long long>(wait, 0, 60'000)) + 1);
-        if (entries[0].revents) {
-            std::uint64_t count;
-            [[maybe_unused]] const auto read = ::read(wakeFd_, &count, sizeof count);
+        int wait;
+        {
+            std::lock_guard lock(mutex_);
+            pollerWakes_ = std::min(nextCheck_, Clock::now() + std::chrono::seconds(60));
+            wait = int(std::clamp<long long>(
+                std::chrono::duration_cast<std::chrono::milliseconds>(pollerWakes_ - Clock::now()).count(), 0,
+                60'000));
         }
-        std::vector<std::shared_ptr<Connection>> quiet;
-        for (std::size_t i = 0; i < waiting.size(); ++i)
-            (entries[i + 1].revents ? news : quiet).push_back(std::move(waiting[i]));
-        waiting.swap(quiet);
+        const int n = epoll_wait(epoll_, events, kEvents, wait + 1);
+        std::lock_guard lock(mutex_);
+        pollerWakes_ = Clock::time_point::min();  // awake: sees any deadline before it sleeps
+        for (int i = 0; i < n; ++i) {
+            if (events[i].data.fd == wakeFd_) {
+                std::uint64_t count;
+                [[maybe_unused]] const auto read = ::read(wakeFd_, &count, sizeof count);
+                continue;
+            }
+            // Disarmed by its event (one-shot) until it waits again.
+            const auto found = waiting_.find(events[i].data.fd);
+            if (found == waiting_.end())
+                continue;
+            news.push_back(std::move(found->second));
+            waiting_.erase(found);
+        }
     }
+}
+
+void ConnectionFront::pump(std::shared_ptr<Connection> connection, Clock::time_point now)
+{
+    const bool started = connection->hasBytes();
+    const Connection::Pump state = connection->pump();
+    // A kept-alive connection's next request has its header deadline from
+    // its first byte on.
+    if (!started && connection->hasBytes())
+        connection->deadline = std::min(connection->deadline, now + limits_.headerSeconds);
+    if (state == Connection::Pump::Ready)
+        dispatch(std::move(connection));
+    else if (state == Connection::Pump::Closed || now >= connection->deadline)
+        release(*connection);
+    else
+        wait(std::move(connection));
+}
+
+void ConnectionFront::wait(std::shared_ptr<Connection> connection)
+{
+    const int socket = connection->socketId();
+    epoll_event event{std::uint32_t(connection->waitsFor() == POLLOUT ? EPOLLOUT : EPOLLIN) | EPOLLONESHOT,
+                      {}};
+    event.data.fd = socket;
+    bool wakePoller;
+    {
+        std::lock_guard lock(mutex_);
+        nextCheck_ = std::min(nextCheck_, connection->deadline);
+        wakePoller = connection->deadline < pollerWakes_;
+        waiting_[socket] = connection;
+    }
+    // Armed once the poller can find it by its socket.
+    if (epoll_ctl(epoll_, EPOLL_CTL_MOD, socket, &event) != 0 &&
+        (errno != ENOENT || epoll_ctl(epoll_, EPOLL_CTL_ADD, socket, &event) != 0)) {
+        std::lock_guard lock(mutex_);
+        waiting_.erase(socket);
+        wakePoller = false;
+    }
+    if (wakePoller)
+        wake();
+}
+
+void ConnectionFront::closeExpired(Clock::time_point now)
+{
+    std::vector<std::shared_ptr<Connection>> expired;
+    {
+        std::lock_guard lock(mutex_);
+        if (now < nextCheck_)
+            return;
+        nextCheck_ = Clock::time_point::max();
+        for (auto it = waiting_.begin(); it != waiting_.end();) {
+            if (now < it->second->deadline) {
+                nextCheck_ = std::min(nextCheck_, it->second->deadline);
+                ++it;
+            } else {
+                expired.push_back(std::move(it->second));
+                it = waiting_.erase(it);
+            }
+        }
+    }
+    for (auto& c : expired)
+        release(*c);
 }
 
 void ConnectionFront::dispatch(std::shared_ptr<Connection> connection)
@@ -205,11 +261,10 @@ void ConnectionFront::giveBack(std::shared_ptr<Connection> connection)
 {
     connection->deadline =
         Clock::now() + (connection->hasBytes() ? limits_.headerSeconds : limits_.idleSeconds);
-    {
-        std::lock_guard lock(mutex_);
-        arriving_.push_back(std::move(connection));
-    }
-    wake();
+    if (stopping_)
+        release(*connection);
+    else
+        wait(std::move(connection));
 }
 
 void ConnectionFront::shutdown()
@@ -220,10 +275,18 @@ void ConnectionFront::shutdown()
     if (poller_.joinable())
         poller_.join();
     workers_->shutdown();
-    std::lock_guard lock(mutex_);
-    for (auto& c : arriving_)
-        --open_;
-    arriving_.clear();
+    std::vector<std::shared_ptr<Connection>> left;
+    {
+        std::lock_guard lock(mutex_);
+        for (auto& [socket, c] : waiting_)
+            left.push_back(std::move(c));
+        waiting_.clear();
+        for (auto& c : arriving_)
+            left.push_back(std::move(c));
+        arriving_.clear();
+    }
+    for (auto& c : left)
+        release(*c);
 }
 
 }  // namespace orvane::http

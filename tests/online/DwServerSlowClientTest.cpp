@@ -72,10 +72,18 @@ TEST_F(DwServerSlowClientTest, silentAndHalfSentConnectionsHoldNoWorker)
 
 TEST_F(DwServerSlowClientTest, headersAndBodyMustArriveWithinTheirDeadlines)
 {
-    test::DwServerProcess server(*db_, {{"header_seconds", 1}, {"request_seconds", 1}});
+    test::DwServerProcess server(
+        *db_, {{"header_seconds", 1}, {"request_seconds", 1}, {"connection_idle_seconds", 1}});
 
     RawConnection silent(server.port());
     EXPECT_TRUE(silent.receive().closed);
+
+    // Answered and kept alive, then silent: closed once its idle time ends.
+    RawConnection idle(server.port());
+    ASSERT_TRUE(idle.send("GET /nothing HTTP/1.1\r\nHost: dw\r\n\r\n"));
+    const RawConnection::Received answered = idle.receive(std::chrono::seconds(10));
+    EXPECT_EQ(0u, answered.bytes.rfind("HTTP/1.1 404", 0)) << answered.bytes;
+    EXPECT_TRUE(answered.closed);
 
     // One byte every 100 ms: the read time-out alone would never end it.
     RawConnection trickle(server.port());
