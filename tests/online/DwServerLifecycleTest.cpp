@@ -165,6 +165,11 @@ TEST_F(DwServerLifecycleTest, servesOverTlsToAClientThatTrustsItsCertificate)
     endpoint.caFile = cert;
     DwSource dw(endpoint);
     EXPECT_EQ(QStringLiteral("ผ่าน TLS"), dw.echo(QStringLiteral("ผ่าน TLS")));
+    // A result of many blocks streams through TLS whole.
+    const RecordSet rows = dw.getDataSet("select seq, repeat('ก', 500) as wide from seq_1_to_5000");
+    ASSERT_EQ(rows.rowCount(), 5000);
+    EXPECT_EQ(rows.valueAt(4999, 0).toInt(), 5000);
+    EXPECT_EQ(rows.valueAt(4999, 1).toString(), QString(500, QChar(0x0E01)));
 
     DwEndpoint untrusted = endpoint;
     untrusted.caFile.clear();
