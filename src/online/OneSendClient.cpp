@@ -1,5 +1,7 @@
 #include "online/OneSendClient.h"
 
+#include <cerrno>
+
 namespace orvane {
 
 namespace {
@@ -36,11 +38,17 @@ public:
     }
     socket_t socket() const override { return socket_.socket(); }
 
+    // Straight to the socket: the library's write would first poll it twice
+    // (room to write, still open), and the send times out as the socket was
+    // set to.
     bool flush()
     {
         size_t sent = 0;
         while (sent < held_.size()) {
-            const ssize_t n = socket_.write(held_.data() + sent, held_.size() - sent);
+            const ssize_t n = ::send(socket_.socket(), held_.data() + sent,
+                                     static_cast<int>(held_.size() - sent), CPPHTTPLIB_SEND_FLAGS);
+            if (n < 0 && errno == EINTR)
+                continue;
             if (n <= 0)
                 break;
             sent += size_t(n);
