@@ -16,7 +16,7 @@ namespace orvane::http {
 using Clock = std::chrono::steady_clock;
 
 // One accepted socket (non-blocking), with its TLS state and the bytes read
-// ahead of the parser. Between requests it is pumped by the front's poller
+// ahead of the parser. Between requests it is pumped by a worker of the front
 // without blocking; while a worker serves it, it is the parser's Stream,
 // whose reads end at the connection's deadline and whose writes give up
 // after a write time-out. A response's small writes (status line and
@@ -35,7 +35,7 @@ public:
     // arrived. Ready when the buffer holds a request's whole header block
     // (or more than any header block may be, for the parser to refuse).
     Pump pump();
-    // The events the poller waits for (POLLIN or POLLOUT).
+    // The events it waits for between requests (POLLIN or POLLOUT).
     short waitsFor() const { return wantsWrite_ ? POLLOUT : POLLIN; }
     bool hasBytes() const { return !buffer_.empty(); }
 

@@ -37,19 +37,20 @@ ConnectionFront::ConnectionFront(FrontLimits limits, SSL_CTX* tls, Serve serve)
     : limits_(std::move(limits)), tls_(tls), serve_(std::move(serve))
 {
     epoll_ = epoll_create1(EPOLL_CLOEXEC);
-    wakeFd_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
-    epoll_event wakeEvent{EPOLLIN, {}};
-    wakeEvent.data.fd = wakeFd_;
-    if (epoll_ < 0 || wakeFd_ < 0 || epoll_ctl(epoll_, EPOLL_CTL_ADD, wakeFd_, &wakeEvent) != 0)
-        throw std::runtime_error("cannot create the poller's descriptors");
-    workers_ = std::make_unique<httplib::ThreadPool>(std::size_t(std::max(1, limits_.workers)));
-    poller_ = std::thread([this] { poll(); });
+    stopFd_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    epoll_event stopEvent{EPOLLIN, {}};  // level-triggered: every worker sees it
+    stopEvent.data.fd = stopFd_;
+    if (epoll_ < 0 || stopFd_ < 0 || epoll_ctl(epoll_, EPOLL_CTL_ADD, stopFd_, &stopEvent) != 0)
+        throw std::runtime_error("cannot create the front's epoll set");
+    for (int i = 0; i < std::max(1, limits_.workers); ++i)
+        workers_.emplace_back([this] { work(); });
+    keeper_ = std::thread([this] { keep(); });
 }
 
 ConnectionFront::~ConnectionFront()
 {
     shutdown();
-    ::close(wakeFd_);
+    ::close(stopFd_);
     ::close(epoll_);
 }
 
@@ -61,12 +62,6 @@ Connection* ConnectionFront::current()
 void ConnectionFront::headersRead(Connection& connection) const
 {
     connection.deadline = Clock::now() + limits_.requestSeconds;
-}
-
-void ConnectionFront::wake()
-{
-    const std::uint64_t one = 1;
-    [[maybe_unused]] const auto written = ::write(wakeFd_, &one, sizeof one);
 }
 
 void ConnectionFront::admit(int socket)
@@ -104,11 +99,7 @@ void ConnectionFront::admit(int socket)
     auto connection = std::make_shared<Connection>(socket, tls_, address);
     connection->deadline = Clock::now() + limits_.headerSeconds;
     connection->writeTimeout = limits_.writeSeconds;
-    {
-        std::lock_guard lock(mutex_);
-        arriving_.push_back(std::move(connection));
-    }
-    wake();
+    wait(std::move(connection));
 }
 
 void ConnectionFront::release(Connection& connection)
@@ -120,70 +111,71 @@ void ConnectionFront::release(Connection& connection)
     --open_;
 }
 
-void ConnectionFront::poll()
+void ConnectionFront::work()
 {
-    constexpr int kEvents = 64;
-    epoll_event events[kEvents];
-    std::vector<std::shared_ptr<Connection>> news;  // new, or with an event
     for (;;) {
+        epoll_event event{};
+        const int n = epoll_wait(epoll_, &event, 1, -1);
+        if (n < 0 && errno != EINTR)
+            return;
+        if (n <= 0)
+            continue;
+        if (event.data.fd == stopFd_)
+            return;
+        std::shared_ptr<Connection> connection;
         {
             std::lock_guard lock(mutex_);
-            for (auto& c : arriving_)
-                news.push_back(std::move(c));
-            arriving_.clear();
-        }
-        if (stopping_) {
-            for (auto& c : news)
-                release(*c);
-            return;  // shutdown() closes the waiting ones
-        }
-        const auto now = Clock::now();
-        for (auto& c : news)
-            pump(std::move(c), now);
-        news.clear();
-        closeExpired(now);
-
-        int wait;
-        {
-            std::lock_guard lock(mutex_);
-            pollerWakes_ = std::min(nextCheck_, Clock::now() + std::chrono::seconds(60));
-            wait = int(std::clamp<long long>(
-                std::chrono::duration_cast<std::chrono::milliseconds>(pollerWakes_ - Clock::now()).count(), 0,
-                60'000));
-        }
-        const int n = epoll_wait(epoll_, events, kEvents, wait + 1);
-        std::lock_guard lock(mutex_);
-        pollerWakes_ = Clock::time_point::min();  // awake: sees any deadline before it sleeps
-        for (int i = 0; i < n; ++i) {
-            if (events[i].data.fd == wakeFd_) {
-                std::uint64_t count;
-                [[maybe_unused]] const auto read = ::read(wakeFd_, &count, sizeof count);
-                continue;
-            }
             // Disarmed by its event (one-shot) until it waits again.
-            const auto found = waiting_.find(events[i].data.fd);
+            const auto found = waiting_.find(event.data.fd);
             if (found == waiting_.end())
                 continue;
-            news.push_back(std::move(found->second));
+            connection = std::move(found->second);
             waiting_.erase(found);
         }
+        take(std::move(connection));
     }
 }
 
-void ConnectionFront::pump(std::shared_ptr<Connection> connection, Clock::time_point now)
+void ConnectionFront::take(std::shared_ptr<Connection> connection)
 {
+    const auto now = Clock::now();
     const bool started = connection->hasBytes();
     const Connection::Pump state = connection->pump();
     // A kept-alive connection's next request has its header deadline from
     // its first byte on.
     if (!started && connection->hasBytes())
         connection->deadline = std::min(connection->deadline, now + limits_.headerSeconds);
-    if (state == Connection::Pump::Ready)
-        dispatch(std::move(connection));
-    else if (state == Connection::Pump::Closed || now >= connection->deadline)
+    if (state == Connection::Pump::Closed ||
+        (state == Connection::Pump::Waiting && now >= connection->deadline)) {
         release(*connection);
-    else
+        return;
+    }
+    if (state == Connection::Pump::Waiting) {
         wait(std::move(connection));
+        return;
+    }
+    connection->deadline = now + limits_.headerSeconds;
+    tServing = connection.get();
+    bool open = true;
+    // Requests that arrived together are served together.
+    while (open) {
+        connection->closeAfterResponse = false;
+        connection->startResponse();
+        const bool served = serve_(*connection, stopping_);
+        const bool sent = connection->flush();
+        open = served && sent && !connection->closeAfterResponse && !stopping_;
+        if (!open || connection->pump() != Connection::Pump::Ready)
+            break;
+        connection->deadline = Clock::now() + limits_.headerSeconds;
+    }
+    tServing = nullptr;
+    if (!open) {
+        release(*connection);
+        return;
+    }
+    connection->deadline =
+        Clock::now() + (connection->hasBytes() ? limits_.headerSeconds : limits_.idleSeconds);
+    wait(std::move(connection));
 }
 
 void ConnectionFront::wait(std::shared_ptr<Connection> connection)
@@ -192,98 +184,80 @@ void ConnectionFront::wait(std::shared_ptr<Connection> connection)
     epoll_event event{std::uint32_t(connection->waitsFor() == POLLOUT ? EPOLLOUT : EPOLLIN) | EPOLLONESHOT,
                       {}};
     event.data.fd = socket;
-    bool wakePoller;
+    bool wakeKeeper;
     {
         std::lock_guard lock(mutex_);
         nextCheck_ = std::min(nextCheck_, connection->deadline);
-        wakePoller = connection->deadline < pollerWakes_;
+        wakeKeeper = connection->deadline < keeperWakes_;
         waiting_[socket] = connection;
     }
-    // Armed once the poller can find it by its socket.
+    // Armed once a worker can find it by its socket.
     if (epoll_ctl(epoll_, EPOLL_CTL_MOD, socket, &event) != 0 &&
         (errno != ENOENT || epoll_ctl(epoll_, EPOLL_CTL_ADD, socket, &event) != 0)) {
-        std::lock_guard lock(mutex_);
-        waiting_.erase(socket);
-        wakePoller = false;
+        {
+            std::lock_guard lock(mutex_);
+            waiting_.erase(socket);
+        }
+        release(*connection);
+        return;
     }
-    if (wakePoller)
-        wake();
+    if (wakeKeeper)
+        keeperWake_.notify_one();
 }
 
-void ConnectionFront::closeExpired(Clock::time_point now)
+void ConnectionFront::keep()
 {
-    std::vector<std::shared_ptr<Connection>> expired;
-    {
-        std::lock_guard lock(mutex_);
-        if (now < nextCheck_)
-            return;
-        nextCheck_ = Clock::time_point::max();
-        for (auto it = waiting_.begin(); it != waiting_.end();) {
-            if (now < it->second->deadline) {
-                nextCheck_ = std::min(nextCheck_, it->second->deadline);
-                ++it;
-            } else {
-                expired.push_back(std::move(it->second));
-                it = waiting_.erase(it);
+    std::unique_lock lock(mutex_);
+    while (!stopping_) {
+        const auto now = Clock::now();
+        std::vector<std::shared_ptr<Connection>> expired;
+        if (now >= nextCheck_) {
+            nextCheck_ = Clock::time_point::max();
+            for (auto it = waiting_.begin(); it != waiting_.end();) {
+                if (now < it->second->deadline) {
+                    nextCheck_ = std::min(nextCheck_, it->second->deadline);
+                    ++it;
+                } else {
+                    expired.push_back(std::move(it->second));
+                    it = waiting_.erase(it);
+                }
             }
         }
-    }
-    for (auto& c : expired)
-        release(*c);
-}
-
-void ConnectionFront::dispatch(std::shared_ptr<Connection> connection)
-{
-    connection->deadline = Clock::now() + limits_.headerSeconds;
-    workers_->enqueue([this, connection] {
-        tServing = connection.get();
-        bool keep = true;
-        // Requests that arrived together are served together.
-        while (keep) {
-            connection->closeAfterResponse = false;
-            connection->startResponse();
-            const bool served = serve_(*connection, stopping_);
-            const bool sent = connection->flush();
-            keep = served && sent && !connection->closeAfterResponse && !stopping_;
-            if (!keep || connection->pump() != Connection::Pump::Ready)
-                break;
-            connection->deadline = Clock::now() + limits_.headerSeconds;
+        if (!expired.empty()) {
+            lock.unlock();
+            for (auto& c : expired)
+                release(*c);
+            expired.clear();  // closes them
+            lock.lock();
+            continue;
         }
-        tServing = nullptr;
-        if (keep)
-            giveBack(connection);
-        else
-            release(*connection);
-    });
-}
-
-void ConnectionFront::giveBack(std::shared_ptr<Connection> connection)
-{
-    connection->deadline =
-        Clock::now() + (connection->hasBytes() ? limits_.headerSeconds : limits_.idleSeconds);
-    if (stopping_)
-        release(*connection);
-    else
-        wait(std::move(connection));
+        keeperWakes_ = std::min(nextCheck_, now + std::chrono::seconds(60));
+        keeperWake_.wait_until(lock, keeperWakes_);
+        keeperWakes_ = Clock::time_point::min();  // awake: sees any deadline before it sleeps
+    }
 }
 
 void ConnectionFront::shutdown()
 {
     if (stopping_.exchange(true))
         return;
-    wake();
-    if (poller_.joinable())
-        poller_.join();
-    workers_->shutdown();
+    {
+        std::lock_guard lock(mutex_);
+        keeperWake_.notify_all();
+    }
+    const std::uint64_t one = 1;
+    [[maybe_unused]] const auto written = ::write(stopFd_, &one, sizeof one);
+    if (keeper_.joinable())
+        keeper_.join();
+    for (auto& worker : workers_)
+        if (worker.joinable())
+            worker.join();
     std::vector<std::shared_ptr<Connection>> left;
     {
         std::lock_guard lock(mutex_);
         for (auto& [socket, c] : waiting_)
             left.push_back(std::move(c));
         waiting_.clear();
-        for (auto& c : arriving_)
-            left.push_back(std::move(c));
-        arriving_.clear();
     }
     for (auto& c : left)
         release(*c);

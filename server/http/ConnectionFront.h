@@ -15,14 +15,15 @@
 
 namespace orvane::http {
 
-// The connections of one server between their requests. One poller thread
-// watches every connection that waits for a request (new, or kept alive)
-// and reads its line and headers as they come; only a connection whose
-// headers have arrived goes to a worker, which parses and answers it and
-// gives it back. So a silent or trickling client costs a descriptor until
-// its deadline, never a worker. A worker gives a connection back by arming
-// it in the poller's epoll set: the poller wakes for its next bytes, not
-// for the hand-back.
+// The connections of one server between their requests. Every connection
+// that waits for a request (new, or kept alive) is armed, one-shot, in one
+// epoll set, and the idle workers wait on that set: the worker woken by a
+// connection's bytes reads what came, serves the request when its headers
+// are whole, and arms the connection again, or arms it again at once when
+// they are not. So a silent or trickling client costs a descriptor until
+// its deadline, never a worker, and a request goes from its bytes to its
+// worker without a hand-over between threads. A keeper thread closes the
+// waiting connections whose deadlines pass.
 class ConnectionFront {
 public:
     // Serves one request on a worker: the parser of the HTTP library.
@@ -48,36 +49,35 @@ public:
     const FrontLimits& limits() const { return limits_; }
 
 private:
-    void poll();
-    // Pumps a connection that was new or had news; it goes to a worker,
-    // waits again, or is closed.
-    void pump(std::shared_ptr<Connection> connection, Clock::time_point now);
+    // One worker: takes the connections whose events come, until shutdown.
+    void work();
+    // Reads what came on a connection; serves its requests when its headers
+    // are whole, then it waits again or is closed.
+    void take(std::shared_ptr<Connection> connection);
+    void serve(Connection& connection);
     // Adds a connection to the waiting ones and arms it for its next event.
     void wait(std::shared_ptr<Connection> connection);
-    // Closes the waiting connections past their deadlines; sets nextCheck_.
-    void closeExpired(Clock::time_point now);
-    void dispatch(std::shared_ptr<Connection> connection);
-    void giveBack(std::shared_ptr<Connection> connection);
+    // Closes the waiting connections past their deadlines, until shutdown.
+    void keep();
     void release(Connection& connection);
-    void wake();
 
     FrontLimits limits_;
     SSL_CTX* tls_;
     Serve serve_;
 
-    std::mutex mutex_;  // guards the counts, the arriving and the waiting connections
+    std::mutex mutex_;  // guards what follows
     std::map<std::string, int> perAddress_;
     int open_ = 0;
-    std::vector<std::shared_ptr<Connection>> arriving_;             // admitted, for the poller
     std::unordered_map<int, std::shared_ptr<Connection>> waiting_;  // by socket, armed in epoll
     Clock::time_point nextCheck_;    // no waiting connection's deadline is earlier
-    Clock::time_point pollerWakes_;  // when the poller wakes at the latest
+    Clock::time_point keeperWakes_;  // when the keeper wakes at the latest
+    std::condition_variable keeperWake_;
     std::atomic<bool> stopping_{false};
     int epoll_ = -1;
-    int wakeFd_ = -1;
+    int stopFd_ = -1;  // readable once the workers are to stop
 
-    std::unique_ptr<httplib::ThreadPool> workers_;
-    std::thread poller_;
+    std::vector<std::thread> workers_;
+    std::thread keeper_;
 };
 
 }  // namespace orvane::http
