@@ -1,7 +1,8 @@
 -- The main-store card: one line per movement of one lot in one store, ordered
 -- by its key alone. The indexes serve the previous-balance reads (store+item,
--- store+item+lot, lot in any store, item in any store), the lot grouping and
--- the removal of a document line's card lines.
+-- store+item+lot, lot in any store, item in any store), the lot grouping (the
+-- store+item+lot-number index holds every column the lot picker sums) and the
+-- removal of a document line's card lines.
 CREATE TABLE IF NOT EXISTS ds_stockcard (
   ds_stockcard_id int NOT NULL,
   warehouse_id int NULL,
@@ -22,7 +23,7 @@ CREATE TABLE IF NOT EXISTS ds_stockcard (
   PRIMARY KEY (ds_stockcard_id),
   KEY ix_ds_stockcard_store_item (warehouse_id, icode, ds_stockcard_id),
   KEY ix_ds_stockcard_store_item_lot (warehouse_id, icode, ds_stockin_detail_id, ds_stockcard_id),
-  KEY ix_ds_stockcard_store_item_lotno (warehouse_id, icode, lot_no),
+  KEY ix_ds_stockcard_store_item_lotno (warehouse_id, icode, lot_no, ds_stockin_detail_id, inv_datetime, qty_in, qty_out),
   KEY ix_ds_stockcard_lot (ds_stockin_detail_id, ds_stockcard_id),
   KEY ix_ds_stockcard_item (icode, ds_stockcard_id),
   KEY ix_ds_stockcard_issue_line (ds_stockout_detail_id)

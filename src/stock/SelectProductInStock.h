@@ -15,7 +15,8 @@ namespace orvane {
 // item's balance in this store: its newest card line there), last_price
 // (in_price of the item's newest receipt line), first_expiry ("Y" on each
 // item's lot with stock that expires first: a hint, the order stays).
-// Ordered by display name, then the largest lots first.
+// Ordered by display name, then the largest lots first (equal ones oldest
+// receipt line first).
 class SelectProductInStock {
 public:
     explicit SelectProductInStock(DataSource& source) : source_(source) {}

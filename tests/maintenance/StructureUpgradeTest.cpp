@@ -65,6 +65,8 @@ TEST_F(StructureUpgradeTest, damagedDatabaseGetsExactlyThePublishedStructureAndA
     run("drop table ds_month");                                         // a table (with a data file)
     run("alter table ds_stockin drop column vat");                      // a column
     run("alter table ds_stockin drop index ix_ds_stockin_date");        // an index
+    run("alter table ds_stockcard drop index ix_ds_stockcard_store_item_lotno, "
+        "add index ix_ds_stockcard_store_item_lotno (warehouse_id, icode, lot_no)");  // an index's older form
     run("alter table ds_product drop primary key");                     // a key
     run("alter table ds_stockin_detail modify in_price double(22,2)");  // money rounded to 2 places
     run("alter table ds_stockout modify ds_doc_no varchar(20) null");   // too short
