@@ -43,10 +43,15 @@ QList<int> DwSummaryCheckPoint::fiscalYears(const QDate& today)
 
 void DwSummaryCheckPoint::open()
 {
-    departmentNames_ = QStringList{
-        dw_.sqlString(QStringLiteral("select department_name from stock_department where department_id=?"),
-                      {session_.dwDepartmentId})};
-    chooseDepartment(departmentNames_.first());
+    // The session's department by its name, as chooseDepartment() finds it,
+    // in one call.
+    const RecordSet own = dw_.getDataSet(
+        QStringLiteral("select s.department_name, (select min(d.department_id) from stock_department d "
+                       "where d.department_name=s.department_name) from stock_department s "
+                       "where s.department_id=?"),
+        {session_.dwDepartmentId});
+    departmentNames_ = QStringList{own.isEmpty() ? QString() : own.valueAt(0, 0).toString()};
+    readDepartment(own.isEmpty() || own.valueAt(0, 1).isNull() ? 0 : own.valueAt(0, 1).toLongLong());
 }
 
 void DwSummaryCheckPoint::chooseDepartment(const QString& name)
@@ -116,13 +121,16 @@ QString DwSummaryCheckPoint::codeOf(int monthRow) const
     return months_.valueAt(monthRow, months_.requireField(u"substock_summary_code")).toString();
 }
 
-QString DwSummaryCheckPoint::filters(SqlParams& params) const
+QString DwSummaryCheckPoint::lineFilter() const
+{
+    return onlyEmpty_ ? QStringLiteral(" and ifnull(d.balance,0)<=0") : QString();
+}
+
+QString DwSummaryCheckPoint::itemFilters(const QString& alias, SqlParams& params) const
 {
     QString where =
-        QStringLiteral(" and ifnull(%1,d.icode) like ?").arg(itemDisplayNameSql(QStringLiteral("p")));
+        QStringLiteral("ifnull(%1,%2.icode) like ?").arg(itemDisplayNameSql(QStringLiteral("p")), alias);
     params << sql::likeContaining(search_);
-    if (onlyEmpty_)
-        where += QStringLiteral(" and ifnull(d.balance,0)<=0");
     if (!group_.isEmpty() && group_ != kAll) {
         where += QStringLiteral(" and g.name=?");
         params << group_;
@@ -133,34 +141,41 @@ QString DwSummaryCheckPoint::filters(SqlParams& params) const
 void DwSummaryCheckPoint::showLines(int monthRow)
 {
     linesMonth_ = monthRow;
-    const QString from = QStringLiteral(
-        "from ds_substock_summary_detail d "
-        "left join ds_subproduct p on p.icode=d.icode and p.department_id=d.department_id "
+    const QString item = QStringLiteral(
+        "left join ds_subproduct p on p.icode=%1.icode and p.department_id=%1.department_id "
         "left join ds_subdrugtype g on g.sub_drugtype_code=p.sub_drugtype_code and "
-        "g.department_id=p.department_id "
-        "left join ds_substockin_detail r on r.ds_substockin_detail_id=d.ds_substockin_detail_id "
-        "where d.substock_summary_code=? and d.department_id=?");
+        "g.department_id=p.department_id ");
+    const QString name = QStringLiteral("ifnull(%1,%2.icode)").arg(itemDisplayNameSql(QStringLiteral("p")));
+    const QString ofMonth = QStringLiteral("d.substock_summary_code=? and d.department_id=?");
     SqlParams params{codeOf(monthRow), departmentId_};
-    const QString where = filters(params);
-    const QString name = QStringLiteral("ifnull(%1,d.icode)").arg(itemDisplayNameSql(QStringLiteral("p")));
     perLot_ = dw_.getDataSet(
-        QStringLiteral("select %1 as name, g.name as subdrugtype_name, p.sub_drugtype_code, "
-                       "ifnull(r.expire_date,d.expire_date) as receipt_expire_date, d.*, 'N' as ISPrint %2%3 "
-                       "order by d.icode, d.lot_no, d.ds_substockin_detail_id")
-            .arg(name, from, where),
+        QStringLiteral(
+            "select %1 as name, g.name as subdrugtype_name, p.sub_drugtype_code, "
+            "ifnull(r.expire_date,d.expire_date) as receipt_expire_date, d.*, 'N' as ISPrint "
+            "from ds_substock_summary_detail d %2"
+            "left join ds_substockin_detail r on r.ds_substockin_detail_id=d.ds_substockin_detail_id "
+            "where %3%4 and %5 order by d.icode, d.lot_no, d.ds_substockin_detail_id")
+            .arg(name.arg(QStringLiteral("d")), item.arg(QStringLiteral("d")), ofMonth, lineFilter(),
+                 itemFilters(QStringLiteral("d"), params)),
         params);
+    // Each item's lines are summed first; its name and group are joined once.
+    SqlParams itemParams{codeOf(monthRow), departmentId_};
     perItem_ = dw_.getDataSet(
         QStringLiteral(
-            "select d.icode, max(%1) as name, max(g.name) as subdrugtype_name, "
-            "max(p.sub_drugtype_code) as sub_drugtype_code, max(d.expire_date) as expire_date, "
+            "select t.icode, %1 as name, g.name as subdrugtype_name, p.sub_drugtype_code, t.expire_date, "
+            "t.income, t.income_price, t.qty_in, t.in_price, t.hosxp_out, t.hosxp_price, t.qty_out, "
+            "t.out_price, t.balance, t.balance_price, t.hosxp_over, 'N' as ISPrint "
+            "from (select d.icode, d.department_id, max(d.expire_date) as expire_date, "
             "sum(ifnull(d.income,0)) as income, sum(ifnull(d.income_price,0)) as income_price, "
             "sum(ifnull(d.qty_in,0)) as qty_in, sum(ifnull(d.in_price,0)) as in_price, "
             "sum(ifnull(d.hosxp_out,0)) as hosxp_out, sum(ifnull(d.hosxp_price,0)) as hosxp_price, "
             "sum(ifnull(d.qty_out,0)) as qty_out, sum(ifnull(d.out_price,0)) as out_price, "
             "sum(ifnull(d.balance,0)) as balance, sum(ifnull(d.balance_price,0)) as balance_price, "
-            "max(d.hosxp_over) as hosxp_over, 'N' as ISPrint %2%3 group by d.icode order by d.icode")
-            .arg(name, from, where),
-        params);
+            "max(d.hosxp_over) as hosxp_over from ds_substock_summary_detail d where %3%4 "
+            "group by d.icode, d.department_id) t %2where %5 order by t.icode")
+            .arg(name.arg(QStringLiteral("t")), item.arg(QStringLiteral("t")), ofMonth, lineFilter(),
+                 itemFilters(QStringLiteral("t"), itemParams)),
+        itemParams);
 }
 
 void DwSummaryCheckPoint::showHistory(int monthRow, const QString& icode, int income, int qtyIn)

@@ -93,7 +93,10 @@ public:
 
 private:
     void readDepartment(qint64 id);
-    QString filters(SqlParams& params) const;
+    // The filters of the lines: on each line (alias d), and on its item (the
+    // item's row `alias`, its ds_subproduct p and group g).
+    QString lineFilter() const;
+    QString itemFilters(const QString& alias, SqlParams& params) const;
 
     DataSource& dw_;
     DataSource& local_;

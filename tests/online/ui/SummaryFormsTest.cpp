@@ -199,6 +199,75 @@ TEST_F(SummaryFormsTest, browserShowsTheFiscalYearComputesLocksAndKeepsWhoDidIt)
         << text.toStdString();
 }
 
+// The per-item tab is the per-lot tab summed by item, under each filter.
+TEST_F(SummaryFormsTest, browserItemsAreTheShownLotLinesSummedByItem)
+{
+    DwSummaryCheckPointEditForm(dw.source(), local.source(), ui, session.currentLoginName, false, february(),
+                                QStringLiteral("25670229"))
+        .recalculateAndSave();
+    // A line of one item that holds nothing, beside its lines that hold some.
+    dw.database().runSql(
+        "insert into ds_substock_summary_detail (substock_summary_code,department_id,icode,"
+        "ds_substockin_detail_id,lot_no,expire_date,qty_in,in_price,balance,balance_price,hosxp_over) "
+        "select substock_summary_code,department_id,icode,ds_substockin_detail_id+100000,'EMPTY',"
+        "'2030-01-31',3,1.5,0,0,2 from ds_substock_summary_detail "
+        "where substock_summary_code='25670229' and department_id=7 and icode in ('G00003','G00012')");
+    DwSummaryCheckPoint browser(dw.source(), local.source(), session, ui, true);
+    browser.open();
+    browser.showMonths(2567);
+
+    const QStringList sums{"income",      "income_price", "qty_in",    "in_price", "hosxp_out",
+                           "hosxp_price", "qty_out",      "out_price", "balance",  "balance_price"};
+    const QStringList kept{"name", "subdrugtype_name", "sub_drugtype_code"};
+    struct Filter {
+        QString search;
+        bool onlyEmpty;
+        QString group;
+    };
+    for (const Filter& filter :
+         {Filter{{}, false, DwSummaryCheckPoint::kAll}, Filter{{}, true, DwSummaryCheckPoint::kAll},
+          Filter{{}, false, QStringLiteral("ยาเม็ด")},
+          Filter{QStringLiteral("G0001"), true, DwSummaryCheckPoint::kAll}}) {
+        SCOPED_TRACE(filter.search.toStdString() + (filter.onlyEmpty ? " empty " : " ") +
+                     filter.group.toStdString());
+        browser.setSearch(filter.search);
+        browser.setOnlyEmpty(filter.onlyEmpty);
+        browser.setGroup(filter.group);
+        browser.showLines(4);
+        const RecordSet& lots = browser.perLot();
+        const RecordSet& items = browser.perItem();
+        ASSERT_GT(lots.rowCount(), items.rowCount());
+        // Each item's lines follow one another in the per-lot order.
+        int lot = 0;
+        for (int r = 0; r < items.rowCount(); ++r) {
+            const QString icode = items.valueAt(r, items.requireField(u"icode")).toString();
+            std::map<QString, double> total;
+            QDate expiry;
+            int over = 0;
+            for (;
+                 lot < lots.rowCount() && lots.valueAt(lot, lots.requireField(u"icode")).toString() == icode;
+                 ++lot) {
+                for (const QString& field : sums)
+                    total[field] += lots.valueAt(lot, lots.requireField(field)).toDouble();
+                expiry = std::max(expiry, lots.valueAt(lot, lots.requireField(u"expire_date")).toDate());
+                over = std::max(over, lots.valueAt(lot, lots.requireField(u"hosxp_over")).toInt());
+                for (const QString& field : kept)
+                    EXPECT_EQ(lots.valueAt(lot, lots.requireField(field)),
+                              items.valueAt(r, items.requireField(field)))
+                        << icode.toStdString() << " " << field.toStdString();
+            }
+            for (const QString& field : sums)
+                EXPECT_NEAR(total[field], items.valueAt(r, items.requireField(field)).toDouble(), 1e-6)
+                    << icode.toStdString() << " " << field.toStdString();
+            EXPECT_EQ(expiry, items.valueAt(r, items.requireField(u"expire_date")).toDate())
+                << icode.toStdString();
+            EXPECT_EQ(over, items.valueAt(r, items.requireField(u"hosxp_over")).toInt())
+                << icode.toStdString();
+        }
+        EXPECT_EQ(lots.rowCount(), lot);  // no line of an item the per-item tab leaves out
+    }
+}
+
 TEST_F(SummaryFormsTest, aLockedMonthIsNotRecomputedWithoutAdmin)
 {
     DwSummaryCheckPointForm::Links l = links();
