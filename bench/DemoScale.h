@@ -58,7 +58,9 @@ public:
 
 private:
     struct Server {
-        explicit Server(const test::TestDatabase& db) : process(db, {{"rows", 1000000}}) {}
+        // Signed in here, so that the first window timed through it does not
+        // carry the sign-in.
+        explicit Server(const test::TestDatabase& db) : process(db, {{"rows", 1000000}}) { source.connect(); }
         test::DwServerProcess process;
         DwSource source{process.endpoint()};
     };
