@@ -17,9 +17,13 @@ DwProductSubStockConfig::DwProductSubStockConfig(DataSource& dw, const SessionSt
 
 void DwProductSubStockConfig::open()
 {
-    departmentNames_ =
-        dw_.sqlList(QStringLiteral("select department_name from stock_department where department_id=?"),
-                    {session_.dwDepartmentId});
+    // Every department in one call; the session's own is found among them.
+    departments_ =
+        dw_.getDataSet(QStringLiteral("select department_id,department_name,oldcode from stock_department"));
+    departmentNames_.clear();
+    for (int r = 0; r < departments_.rowCount(); ++r)
+        if (departments_.valueAt(r, 0).toLongLong() == session_.dwDepartmentId)
+            departmentNames_ << departments_.valueAt(r, 1).toString();
     departmentId_ = departmentNames_.isEmpty() ? 0 : session_.dwDepartmentId;
     loadCodeLists();
     groupSourceNames_ = dw_.sqlList(
@@ -30,8 +34,6 @@ void DwProductSubStockConfig::open()
         {departmentId_});
     receiptTypes_ =
         dw_.getDataSet(QStringLiteral("select * from ds_substockin_type order by ds_substockin_type_code"));
-    departments_ =
-        dw_.getDataSet(QStringLiteral("select department_id,department_name,oldcode from stock_department"));
     loadItems(search_);
 }
 
