@@ -199,6 +199,9 @@ TEST_F(DwServerSlowClientTest, aClientThatStopsReadingAResultLetsGoOfItsSession)
     ASSERT_TRUE(stalled.send(std::string("POST ") + dw::kMethodPath +
                              "DW_GetDataSet HTTP/1.1\r\nHost: dw\r\n" + dw::kSessionHeader + ": " + token +
                              "\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body));
+    // Its stream has begun, so it holds the session: the two requests come on
+    // two connections, and either may reach a worker first.
+    ASSERT_TRUE(stalled.waitForAnswer());
 
     const httplib::Headers session{{dw::kSessionHeader, token}};
     const auto next = http.Post(std::string(dw::kMethodPath) + "DW_GetDataSet", session,

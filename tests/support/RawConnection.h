@@ -51,6 +51,14 @@ public:
         return n > 0;
     }
 
+    // True once the server has sent something (left unread) or closed it,
+    // false when `guard` passes first.
+    bool waitForAnswer(std::chrono::seconds guard = std::chrono::seconds(30))
+    {
+        pollfd entry{socket_, POLLIN, 0};
+        return ::poll(&entry, 1, int(std::chrono::milliseconds(guard).count())) > 0;
+    }
+
     struct Received {
         std::string bytes;
         bool closed = false;  // by the server; else the guard passed
