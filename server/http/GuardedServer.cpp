@@ -144,13 +144,27 @@ int GuardedServer::bind(const std::string& address, int port)
 bool GuardedServer::listen()
 {
     const bool served = http_->listen_after_bind();
+    bool stopped;
+    {
+        std::lock_guard lock(listenMutex_);
+        listenSocket_ = -1;  // closed by the library on its way out
+        stopped = stopRequested_;
+    }
     front_->shutdown();
-    return served;
+    return served || stopped;
 }
 
 void GuardedServer::stop()
 {
-    http_->stop();
+    // Only the listening socket is shut: the accept loop ends with an error
+    // and new connections are refused. The library's own stop() would also
+    // mark the server as shutting down, which cuts a streamed answer off
+    // between two of its pieces; this way the answers being written finish
+    // (a client that stops reading is still ended by the write time-out).
+    std::lock_guard lock(listenMutex_);
+    if (listenSocket_ >= 0 && !stopRequested_)
+        ::shutdown(listenSocket_, SHUT_RDWR);
+    stopRequested_ = true;
 }
 
 }  // namespace orvane::http

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 
 namespace orvane::http {
@@ -38,8 +39,11 @@ public:
 
     // The port bound (a free one for port 0); throws std::runtime_error.
     int bind(const std::string& address, int port);
-    // Serves until stop(); the requests under way finish first.
+    // Serves until stop(); the requests under way, their answers written
+    // whole, finish first. False when listening failed.
     bool listen();
+    // From any thread, before or during listen(): refuses new connections
+    // and requests at once; listen() returns once those under way are done.
     void stop();
 
 private:
@@ -50,7 +54,9 @@ private:
     std::unique_ptr<ConnectionFront> front_;
     BodyLimit bodyLimit_;
     httplib::Server::HandlerWithResponse preRouting_;
-    int listenSocket_ = -1;
+    std::mutex listenMutex_;  // guards what follows
+    int listenSocket_ = -1;   // while the library holds it open
+    bool stopRequested_ = false;
 };
 
 }  // namespace orvane::http

@@ -1,5 +1,9 @@
 #include "DwServerProcess.h"
+#include "LocalDatabase.h"
+#include "RawConnection.h"
+#include "core/data/RowStream.h"
 #include "core/db/DatabaseError.h"
+#include "core/wire/DwWire.h"
 #include "online/DwClient.h"
 #include "online/DwSource.h"
 
@@ -8,7 +12,11 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <httplib.h>
+
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 using namespace orvane;
@@ -148,6 +156,87 @@ TEST_F(DwServerLifecycleTest, stopSignalEndsTheServerAndKeepsCommittedWork)
     DwSource dw(restarted.endpoint());
     EXPECT_EQ(1, dw.sqlInteger("select count(*) from dw_note"));
     EXPECT_EQ(1, dw.sqlInteger("select id from dw_note"));
+}
+
+// A restart must not cut a list being read: the stop refuses new
+// connections at once, lets the result being written finish, then ends the
+// server. The client holds its reading after the first bytes, so the server
+// is still writing (the result is larger than the sockets' buffers) when
+// the signal comes.
+TEST_F(DwServerLifecycleTest, stopSignalLetsAResultBeingStreamedFinish)
+{
+    const std::string query =
+        "select seq, concat('แถว ', seq, repeat('ก', 60)) as label from seq_1_to_100000 order by seq";
+    test::DwServerProcess server(db);
+    httplib::Client http("127.0.0.1", server.port());
+    http.set_read_timeout(std::chrono::seconds(60));
+    const nlohmann::json signIn{{"user", test::DwServerProcess::kUser},
+                                {"password", test::DwServerProcess::kPassword},
+                                {"wire", dw::kWireVersion}};
+    const auto signedIn = http.Post(dw::kSessionPath, signIn.dump(), dw::kJsonType);
+    ASSERT_TRUE(signedIn);
+    ASSERT_EQ(signedIn->status, 200) << signedIn->body;
+
+    httplib::Request request;
+    request.method = "POST";
+    request.path = std::string(dw::kMethodPath) + "DW_GetDataSet";
+    request.body = nlohmann::json{{"sql", query}}.dump();
+    request.set_header("Content-Type", dw::kJsonType);
+    request.set_header(dw::kSessionHeader,
+                       nlohmann::json::parse(signedIn->body)["session"].get<std::string>());
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool reading = false;
+    bool signalled = false;
+    RowStreamReader rows;
+    request.content_receiver = [&](const char* data, std::size_t size, std::uint64_t, std::uint64_t) {
+        {
+            std::unique_lock lock(mutex);
+            reading = true;
+            changed.notify_all();
+            changed.wait(lock, [&] { return signalled; });
+        }
+        rows.feed(data, size);
+        return true;
+    };
+    httplib::Response response;
+    httplib::Error error = httplib::Error::Success;
+    bool answered = false;
+    std::thread client([&] { answered = http.send(request, response, error); });
+    {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [&] { return reading; });
+    }
+
+    server.signalStop();
+    bool refused = false;
+    for (int attempt = 0; attempt < 500 && !refused; ++attempt) {
+        try {
+            test::RawConnection late(server.port());
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        } catch (const std::runtime_error&) {
+            refused = true;
+        }
+    }
+    {
+        std::lock_guard lock(mutex);
+        signalled = true;
+    }
+    changed.notify_all();
+    client.join();
+    EXPECT_TRUE(refused) << "a new connection was taken after the stop signal";
+    ASSERT_TRUE(answered) << httplib::to_string(error);
+    ASSERT_EQ(rows.state(), RowStreamReader::State::Ended) << rows.failure();
+    EXPECT_EQ(0, server.waitForExit());
+
+    MysqlSession session;
+    session.open(test::mysqlParamsOf(db));
+    const RecordSet expected = LocalSource(session).getDataSet(QString::fromStdString(query));
+    const RecordSet streamed = rows.take();
+    ASSERT_EQ(streamed.rowCount(), expected.rowCount());
+    for (int r = 0; r < expected.rowCount(); ++r)
+        for (int f = 0; f < expected.fieldCount(); ++f)
+            ASSERT_EQ(streamed.valueAt(r, f), expected.valueAt(r, f)) << "row " << r << " field " << f;
 }
 
 TEST_F(DwServerLifecycleTest, servesOverTlsToAClientThatTrustsItsCertificate)

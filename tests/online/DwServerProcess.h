@@ -117,8 +117,17 @@ public:
     // Sends SIGTERM and waits; the exit code.
     int stop()
     {
-        process_.terminate();
-        process_.waitForFinished(20000);
+        signalStop();
+        return waitForExit();
+    }
+    // Sends SIGTERM without waiting.
+    void signalStop() { process_.terminate(); }
+    // The exit code once it has ended by itself; -1 when it crashed or
+    // had not ended within 60 s.
+    int waitForExit()
+    {
+        if (!process_.waitForFinished(60000) || process_.exitStatus() != QProcess::NormalExit)
+            return -1;
         return process_.exitCode();
     }
 
