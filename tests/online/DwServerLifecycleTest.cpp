@@ -170,10 +170,7 @@ TEST_F(DwServerLifecycleTest, stopSignalLetsAResultBeingStreamedFinish)
     test::DwServerProcess server(db);
     httplib::Client http("127.0.0.1", server.port());
     http.set_read_timeout(std::chrono::seconds(60));
-    const nlohmann::json signIn{{"user", test::DwServerProcess::kUser},
-                                {"password", test::DwServerProcess::kPassword},
-                                {"wire", dw::kWireVersion}};
-    const auto signedIn = http.Post(dw::kSessionPath, signIn.dump(), dw::kJsonType);
+    const auto signedIn = http.Post(dw::kSessionPath, test::DwServerProcess::signInBody(), dw::kJsonType);
     ASSERT_TRUE(signedIn);
     ASSERT_EQ(signedIn->status, 200) << signedIn->body;
 

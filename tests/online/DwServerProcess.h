@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TestDatabase.h"
+#include "core/wire/DwWire.h"
 #include "online/DwEndpoint.h"
 
 #include <QProcess>
@@ -73,6 +74,12 @@ public:
     }
 
     int port() const { return port_; }
+
+    // The test account's sign-in, as a client of this version sends it.
+    static std::string signInBody()
+    {
+        return nlohmann::json{{"user", kUser}, {"password", kPassword}, {"wire", dw::kWireVersion}}.dump();
+    }
 
     DwEndpoint endpoint(const QString& user = kUser,
                         const QString& password = QString::fromUtf8(kPassword)) const

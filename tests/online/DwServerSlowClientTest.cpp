@@ -127,10 +127,7 @@ TEST_F(DwServerSlowClientTest, oneAddressMayKeepOnlySoManyConnections)
     // Another address is not counted with them; a freed place is taken again.
     httplib::Client other("127.0.0.1", server.port());
     other.set_interface("127.0.0.2");
-    const nlohmann::json signIn{{"user", test::DwServerProcess::kUser},
-                                {"password", test::DwServerProcess::kPassword},
-                                {"wire", dw::kWireVersion}};
-    const auto reply = other.Post(dw::kSessionPath, signIn.dump(), dw::kJsonType);
+    const auto reply = other.Post(dw::kSessionPath, test::DwServerProcess::signInBody(), dw::kJsonType);
     ASSERT_TRUE(reply);
     EXPECT_EQ(reply->status, 200);
     held.clear();
@@ -185,10 +182,7 @@ TEST_F(DwServerSlowClientTest, aClientThatStopsReadingAResultLetsGoOfItsSession)
     test::DwServerProcess server(*db_, {{"write_seconds", 2}});
     httplib::Client http("127.0.0.1", server.port());
     http.set_read_timeout(std::chrono::seconds(30));
-    const nlohmann::json signIn{{"user", test::DwServerProcess::kUser},
-                                {"password", test::DwServerProcess::kPassword},
-                                {"wire", dw::kWireVersion}};
-    const auto signedIn = http.Post(dw::kSessionPath, signIn.dump(), dw::kJsonType);
+    const auto signedIn = http.Post(dw::kSessionPath, test::DwServerProcess::signInBody(), dw::kJsonType);
     ASSERT_TRUE(signedIn);
     const std::string token = nlohmann::json::parse(signedIn->body)["session"].get<std::string>();
 

@@ -63,6 +63,26 @@ void putU32(QByteArray& bytes, qsizetype at, std::uint32_t value)
     std::memcpy(bytes.data() + at, &value, 4);
 }
 
+// Every byte of `whole` set to a few extreme values in turn: `read` gives a
+// record set whose every value can be read, or refuses; it never crashes.
+template <typename Bytes, typename Read>
+void readEveryAlteredByte(const Bytes& whole, Read read)
+{
+    for (std::size_t i = 0; i < std::size_t(whole.size()); ++i) {
+        for (char value : {'\x00', '\x7f', '\x80', '\xff'}) {
+            Bytes bad = whole;
+            bad[i] = value;
+            try {
+                const RecordSet set = read(bad);
+                for (int r = 0; r < set.rowCount(); ++r)
+                    for (int f = 0; f < set.fieldCount(); ++f)
+                        set.valueAt(r, f);
+            } catch (const PacketError&) {
+            }
+        }
+    }
+}
+
 }  // namespace
 
 TEST(StoredRows, aResultComesBackWithEveryFieldAndValue)
@@ -135,20 +155,8 @@ TEST(StoredRows, anyAlteredByteIsReadOrRefusedNeverTrusted)
 {
     // No checksum: the transport carries one. Every byte set to a few
     // extreme values must give a record set or a refusal, never a crash.
-    const QByteArray whole = StoredRows::write(sampleSet(false));
-    for (qsizetype i = 0; i < whole.size(); ++i) {
-        for (char value : {'\x00', '\x7f', '\x80', '\xff'}) {
-            QByteArray bad = whole;
-            bad[i] = value;
-            try {
-                const RecordSet set = read(bad);
-                for (int r = 0; r < set.rowCount(); ++r)
-                    for (int f = 0; f < set.fieldCount(); ++f)
-                        set.valueAt(r, f);
-            } catch (const PacketError&) {
-            }
-        }
-    }
+    readEveryAlteredByte(StoredRows::write(sampleSet(false)),
+                         [](const QByteArray& bad) { return read(bad); });
 }
 
 namespace {
@@ -293,18 +301,5 @@ TEST(RowStream, framesOutOfOrderOrMiscountedAreRefused)
 
 TEST(RowStream, anyAlteredByteIsReadOrRefusedNeverTrusted)
 {
-    const std::string whole = streamInBlocks(false);
-    for (std::size_t i = 0; i < whole.size(); ++i) {
-        for (char value : {'\x00', '\x7f', '\x80', '\xff'}) {
-            std::string bad = whole;
-            bad[i] = value;
-            try {
-                const RecordSet set = readStream(bad, 5);
-                for (int r = 0; r < set.rowCount(); ++r)
-                    for (int f = 0; f < set.fieldCount(); ++f)
-                        set.valueAt(r, f);
-            } catch (const PacketError&) {
-            }
-        }
-    }
+    readEveryAlteredByte(streamInBlocks(false), [](const std::string& bad) { return readStream(bad, 5); });
 }
