@@ -152,6 +152,32 @@ void rows100kDwOverLocal(benchmark::State& state)
 }
 BENCHMARK(rows100kDwOverLocal)->Arg(1)->Arg(2)->Arg(3)->Iterations(5)->Unit(benchmark::kMillisecond);
 
+// A window's list: 1,500 rows, where the round trip's fixed costs weigh
+// more than in the 100,000-row read.
+void rows1500DwOverLocal(benchmark::State& state)
+{
+    DwSource dw(fixture().server->endpoint());
+    dw.connect();
+    const auto session = localSession();
+    LocalSource local(*session);
+    auto seconds = [](DataSource& source) {
+        const auto start = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(source.getDataSet("select * from bench_rows where id <= 1500").rowCount());
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
+    double localSeconds = 0;
+    double dwSeconds = 0;
+    for (auto _ : state) {
+        localSeconds += seconds(local);
+        dwSeconds += seconds(dw);
+    }
+    const double n = double(state.iterations());
+    state.counters["local_ms"] = 1000 * localSeconds / n;
+    state.counters["dw_ms"] = 1000 * dwSeconds / n;
+    state.counters["dw_over_local"] = dwSeconds / localSeconds;
+}
+BENCHMARK(rows1500DwOverLocal)->Iterations(300)->Unit(benchmark::kMillisecond);
+
 void requestsWith32Clients(benchmark::State& state)
 {
     constexpr int kClients = 32;

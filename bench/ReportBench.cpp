@@ -1,4 +1,5 @@
 #include "core/data/RecordSet.h"
+#include "core/util/HeapSettings.h"
 #include "reports/ReportFunctions.h"
 #include "reports/ReportLayoutEngine.h"
 #include "reports/ReportPdfWriter.h"
@@ -157,6 +158,7 @@ BENCHMARK(stockCardPdfOverLayout)->Arg(5000)->Unit(benchmark::kMillisecond)->Ite
 // Text layout needs a QGuiApplication; it lives for the whole run.
 int main(int argc, char** argv)
 {
+    orvane::keepHeapForLargeResults();
     qputenv("QT_QPA_PLATFORM",
             qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QGuiApplication app(argc, argv);

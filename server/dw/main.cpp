@@ -3,6 +3,7 @@
 #include "UserStore.h"
 #include "core/Version.h"
 #include "core/util/ConsoleInput.h"
+#include "core/util/HeapSettings.h"
 
 #include <QString>
 
@@ -91,6 +92,7 @@ int serve(const DwConfig& config)
 
 int main(int argc, char* argv[])
 {
+    orvane::keepHeapForLargeResults();
     std::vector<std::string> rest;
     QString configPath;
     for (int i = 1; i < argc; ++i) {

@@ -1,5 +1,6 @@
 #include "admin/AdminCommand.h"
 #include "admin/CommandLine.h"
+#include "core/util/HeapSettings.h"
 
 #include <exception>
 #include <iostream>
@@ -26,6 +27,7 @@ const AdminCommand* find(const std::string& name)
 
 int main(int argc, char* argv[])
 {
+    orvane::keepHeapForLargeResults();
     if (argc < 2) {
         printUsage(std::cerr);
         return 2;

@@ -6,6 +6,7 @@
 #include "core/ui/QtUiServices.h"
 #include "core/ui/Themes.h"
 #include "core/ui/WindowRegistry.h"
+#include "core/util/HeapSettings.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -45,6 +46,7 @@ bool asksOnlyForText(int argc, char* argv[])
 
 int main(int argc, char* argv[])
 {
+    orvane::keepHeapForLargeResults();
     if (asksOnlyForText(argc, argv)) {
         QCoreApplication text(argc, argv);
         QCommandLineParser parser;

@@ -18,6 +18,7 @@
 #include "core/db/DatabaseError.h"
 #include "core/db/MysqlSession.h"
 #include "core/source/LocalSource.h"
+#include "core/util/HeapSettings.h"
 #include "core/util/UserError.h"
 #include "online/DwSource.h"
 #include "stock/CardBook.h"
@@ -141,6 +142,7 @@ int load(DataSource& source, int seconds, int worker)
 
 int main(int argc, char** argv)
 {
+    orvane::keepHeapForLargeResults();
     const QStringList args = [&] {
         QStringList list;
         for (int i = 1; i < argc; ++i)
