@@ -15,6 +15,11 @@ public:
         ++calls;
         return inner_.getDataSet(sql, params);
     }
+    std::vector<RecordSet> getDataSets(const std::vector<SqlStatement>& statements) override
+    {
+        ++calls;
+        return inner_.getDataSets(statements);
+    }
     int updateDelta(const ChangeLog& log, const QString& target) override
     {
         ++calls;

@@ -116,6 +116,9 @@ QString quotedName(QString name)
 
 using Handler = MethodReply (*)(MethodCall&);
 
+// A window's opening reads; more is a query to narrow, not to batch.
+constexpr std::size_t kMaxStatementsPerCall = 64;
+
 MethodReply echoString(MethodCall& call)
 {
     return {textArg(call, "Value").toStdString(), {}};
@@ -139,6 +142,32 @@ MethodReply getDataSet(MethodCall& call)
     MysqlResult result = call.session.source().openResult(sql, paramsArg(call));
     followDatabase(call, sql);
     return {nullptr, std::nullopt, std::make_shared<ResultStream>(std::move(result), call.config.maxRows)};
+}
+
+// Several statements in one round trip, each as DW_GetDataSet, their results
+// held whole until the last has run: together they keep to the row limit.
+MethodReply getDataSets(MethodCall& call)
+{
+    const json& statements = call.args.at("statements");
+    if (!statements.is_array() || statements.empty() || statements.size() > kMaxStatementsPerCall)
+        throw std::invalid_argument("argument statements must be a list of 1 to " +
+                                    std::to_string(kMaxStatementsPerCall) + " statements");
+    std::vector<RecordSet> sets;
+    qint64 rows = 0;
+    for (const json& statement : statements) {
+        const json& sql = statement.at("sql");
+        if (!sql.is_string())
+            throw std::invalid_argument("argument sql must be a text");
+        const SqlParams params =
+            statement.contains("params") ? paramsFromJson(statement["params"]) : SqlParams{};
+        sets.push_back(limitedDataSet(call, qtext(sql.get<std::string>()), params));
+        rows += sets.back().rowCount();
+        if (rows > call.config.maxRows)
+            throw rowLimitError(call.config.maxRows);
+    }
+    MethodReply reply;
+    reply.sets = std::move(sets);
+    return reply;
 }
 
 MethodReply fbGetDataSet(MethodCall&)
@@ -297,6 +326,7 @@ const std::map<std::string, Handler, std::less<>>& handlers()
         {"FB_GetDataSet", fbGetDataSet},
         {"DWDBName", dbName},
         // Extensions of this server.
+        {"DW_GetDataSets", getDataSets},
         {"DW_GetSerialNumbers", serialNumbers},
         {"DW_UpdateDeltas", updateDeltas},
         {"DW_BeginTransaction", beginTransaction},

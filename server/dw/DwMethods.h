@@ -12,6 +12,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace orvane::dw {
 
@@ -39,6 +40,8 @@ struct MethodReply {
     nlohmann::json result;
     std::optional<RecordSet> rows;
     std::shared_ptr<ResultStream> stream = nullptr;
+    // Several record sets, sent together as a sequence of row streams.
+    std::optional<std::vector<RecordSet>> sets = std::nullopt;
 };
 
 struct MethodCall {

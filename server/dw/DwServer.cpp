@@ -325,6 +325,8 @@ void DwServer::invoke(const httplib::Request& request, httplib::Response& respon
             sendStream(response, std::move(first), std::move(reply.stream), session, std::move(busy), token);
         } else if (reply.rows)
             sendRows(response, *reply.rows, session->wire());
+        else if (reply.sets)
+            response.set_content(RowStream::writeSequence(*reply.sets), kResultSetsType);
         else
             response.set_content(json{{"result", reply.result}}.dump(), kJsonType);
     } catch (const MethodError& error) {

@@ -54,6 +54,11 @@ DwClient::~DwClient()
     http_->Delete(dw::kSessionPath, headers);
 }
 
+int DwClient::wireVersion() const
+{
+    return endpoint_.wireVersion > 0 ? endpoint_.wireVersion : dw::kWireVersion;
+}
+
 void DwClient::connect()
 {
     if (token_.empty())
@@ -64,7 +69,7 @@ void DwClient::signIn()
 {
     const json body{{"user", dw::utf8(endpoint_.user)},
                     {"password", dw::utf8(endpoint_.password)},
-                    {"wire", endpoint_.wireVersion > 0 ? endpoint_.wireVersion : dw::kWireVersion}};
+                    {"wire", wireVersion()}};
     const Reply reply = post(dw::kSessionPath, body.dump(), false);
     if (reply.status != 200)
         raise(reply);
@@ -198,6 +203,26 @@ RecordSet DwClient::callForRows(const std::string& method, const json& args)
     }
     throw DatabaseError(QStringLiteral("The data-centre server sent no record set for %1.")
                             .arg(QString::fromStdString(method)));
+}
+
+std::vector<RecordSet> DwClient::callForRowSets(const std::string& method, const json& args,
+                                                std::size_t count)
+{
+    const Reply reply = request(method, args);
+    if (reply.contentType.rfind(dw::kResultSetsType, 0) != 0)
+        throw DatabaseError(QStringLiteral("The data-centre server sent no record sets for %1.")
+                                .arg(QString::fromStdString(method)));
+    std::vector<RecordSet> sets;
+    try {
+        sets = RowStreamReader::readSequence(reply.body.data(), reply.body.size());
+    } catch (const std::exception& error) {
+        throw damagedRows(error);
+    }
+    if (sets.size() != count)
+        throw DatabaseError(QStringLiteral("The data-centre server sent %1 record sets for %2 statements.")
+                                .arg(sets.size())
+                                .arg(count));
+    return sets;
 }
 
 DatabaseError DwClient::damagedRows(const std::exception& error)

@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace httplib {
 class ClientImpl;
@@ -53,6 +54,11 @@ public:
     // Calls a method that answers with a record set, in either form the
     // wire has for it (a record packet, or stored rows).
     RecordSet callForRows(const std::string& method, const nlohmann::json& args);
+    // Calls a method that answers with `count` record sets together.
+    std::vector<RecordSet> callForRowSets(const std::string& method, const nlohmann::json& args,
+                                          std::size_t count);
+    // The wire version this client signs in with.
+    int wireVersion() const;
 
     // What a new session must restore, and whether one may be started.
     void setTransactionOpen(bool open) { transactionOpen_ = open; }

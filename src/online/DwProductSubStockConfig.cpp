@@ -15,41 +15,64 @@ DwProductSubStockConfig::DwProductSubStockConfig(DataSource& dw, const SessionSt
     : dw_(dw), session_(session), ui_(ui)
 {}
 
+namespace {
+
+using CodeList = DwProductSubStockConfig::CodeList;
+constexpr CodeList kCodeLists[] = {CodeList::Receivers, CodeList::Groups, CodeList::Sources};
+
+}  // namespace
+
+// Two round trips online: what every department shares, then what the
+// session's department holds (it is known only from the first).
 void DwProductSubStockConfig::open()
 {
-    // Every department in one call; the session's own is found among them.
-    departments_ =
-        dw_.getDataSet(QStringLiteral("select department_id,department_name,oldcode from stock_department"));
+    std::vector<RecordSet> shared = dw_.getDataSets(
+        {{QStringLiteral("select department_id,department_name,oldcode from stock_department"), {}},
+         {QStringLiteral("select * from ds_substockin_type order by ds_substockin_type_code"), {}}});
+    departments_ = std::move(shared[0]);
+    receiptTypes_ = std::move(shared[1]);
     departmentNames_.clear();
     for (int r = 0; r < departments_.rowCount(); ++r)
         if (departments_.valueAt(r, 0).toLongLong() == session_.dwDepartmentId)
             departmentNames_ << departments_.valueAt(r, 1).toString();
     departmentId_ = departmentNames_.isEmpty() ? 0 : session_.dwDepartmentId;
-    loadCodeLists();
-    groupSourceNames_ = dw_.sqlList(
-        QStringLiteral("select d.department_name from stock_department d"
-                       " where d.oldcode<>\"\" and d.department_id<>?"
-                       " and exists (select 1 from ds_subdrugtype g where g.department_id=d.department_id)"
-                       " order by d.department_name"),
-        {departmentId_});
-    receiptTypes_ =
-        dw_.getDataSet(QStringLiteral("select * from ds_substockin_type order by ds_substockin_type_code"));
-    loadItems(search_);
+
+    std::vector<SqlStatement> own;
+    for (CodeList list : kCodeLists)
+        own.push_back(codeListStatement(list));
+    own.push_back(
+        {QStringLiteral("select d.department_name from stock_department d"
+                        " where d.oldcode<>\"\" and d.department_id<>?"
+                        " and exists (select 1 from ds_subdrugtype g where g.department_id=d.department_id)"
+                        " order by d.department_name"),
+         {departmentId_}});
+    own.push_back(itemsStatement(search_));
+    std::vector<RecordSet> sets = dw_.getDataSets(own);
+    for (std::size_t i = 0; i < std::size(kCodeLists); ++i)
+        codeList(kCodeLists[i]) = std::move(sets[i]);
+    groupSourceNames_ = firstColumnTexts(sets[3]);
+    items_ = std::move(sets[4]);
 }
 
-void DwProductSubStockConfig::loadCodeLists()
+SqlStatement DwProductSubStockConfig::codeListStatement(CodeList list) const
 {
-    for (CodeList list : {CodeList::Receivers, CodeList::Groups, CodeList::Sources})
-        codeList(list) = dw_.getDataSet(QStringLiteral("select * from %1 where department_id=? order by %2")
-                                            .arg(table(list), codeField(list)),
-                                        {departmentId_});
+    return {QStringLiteral("select * from %1 where department_id=? order by %2")
+                .arg(table(list), codeField(list)),
+            {departmentId_}};
 }
 
 RecordSet& DwProductSubStockConfig::loadItems(const QString& search)
 {
     search_ = search;
+    const SqlStatement statement = itemsStatement(search);
+    items_ = dw_.getDataSet(statement.sql, statement.params);
+    return items_;
+}
+
+SqlStatement DwProductSubStockConfig::itemsStatement(const QString& search) const
+{
     const QString pattern = sql::likeContaining(search);
-    items_ = dw_.getDataSet(
+    const QString sql =
         QStringLiteral(
             "select s.*,d.department_name,%1 as display_name,g.name as group_name,b.name as budget_name"
             " from ds_subproduct s"
@@ -59,9 +82,8 @@ RecordSet& DwProductSubStockConfig::loadItems(const QString& search)
             " left join ds_pcu_budget b on b.pcu_budget_code=s.pcu_budget_code"
             " where s.department_id=? and s.icode<>\"\" and (s.name like ? or s.icode like ?)"
             " order by s.icode")
-            .arg(itemDisplayNameSql(QStringLiteral("s"))),
-        {departmentId_, pattern, pattern});
-    return items_;
+            .arg(itemDisplayNameSql(QStringLiteral("s")));
+    return {sql, {departmentId_, pattern, pattern}};
 }
 
 bool DwProductSubStockConfig::canAdd()
@@ -205,9 +227,8 @@ void DwProductSubStockConfig::saveCodeList(CodeList list)
         }
     }
     saveWhole(dw_, rows, departmentRows(table(list)));
-    rows = dw_.getDataSet(QStringLiteral("select * from %1 where department_id=? order by %2")
-                              .arg(table(list), codeField(list)),
-                          {departmentId_});
+    const SqlStatement reread = codeListStatement(list);
+    rows = dw_.getDataSet(reread.sql, reread.params);
 }
 
 void DwProductSubStockConfig::copyGroupsFrom(const QString& departmentName)

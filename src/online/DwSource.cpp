@@ -68,6 +68,24 @@ RecordSet DwSource::getDataSet(const QString& sql, const SqlParams& params)
     return rows;
 }
 
+std::vector<RecordSet> DwSource::getDataSets(const std::vector<SqlStatement>& statements)
+{
+    if (statements.size() < 2 || client_.wireVersion() < 4)
+        return DataSource::getDataSets(statements);
+    json list = json::array();
+    for (const SqlStatement& statement : statements) {
+        if (trace_)
+            trace_->addLine(traceLine(statement.sql));
+        list.push_back(statementArgs("sql", statement.sql, statement.params));
+    }
+    std::vector<RecordSet> sets =
+        client_.callForRowSets("DW_GetDataSets", json{{"statements", std::move(list)}}, statements.size());
+    for (const SqlStatement& statement : statements)
+        if (const QString database = chosenDatabase(statement.sql); !database.isEmpty())
+            client_.setChosenDatabase(database);
+    return sets;
+}
+
 RecordSet DwSource::getDataSetTraced(const QString& sql, const SqlParams& params)
 {
     if (trace_)

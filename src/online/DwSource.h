@@ -33,6 +33,8 @@ public:
     bool isConnected() const { return client_.isConnected(); }
 
     RecordSet getDataSet(const QString& sql, const SqlParams& params = {}) override;
+    // One call of DW_GetDataSets from wire version 4 on; one call each before.
+    std::vector<RecordSet> getDataSets(const std::vector<SqlStatement>& statements) override;
     int updateDelta(const ChangeLog& log, const QString& targetSql) override;
     int updateDeltas(const std::vector<DeltaTarget>& targets) override;
 

@@ -65,7 +65,8 @@ void storedRows(const QByteArray& bytes)
 }
 
 // What a wire-3 server streams for a result, fed whole and in small pieces
-// (frames then arrive split); every value read is then looked at.
+// (frames then arrive split); every value read is then looked at. Then the
+// bytes as a sequence of such streams.
 void rowStream(const QByteArray& bytes)
 {
     for (const qsizetype piece : {bytes.size(), qsizetype(3)}) {
@@ -80,6 +81,12 @@ void rowStream(const QByteArray& bytes)
             RowStream::write(set);
         });
     }
+    // The same bytes as a wire-4 result sequence.
+    refusalsAllowed([&] {
+        for (const RecordSet& set :
+             RowStreamReader::readSequence(bytes.constData(), std::size_t(bytes.size())))
+            RowStream::write(set);
+    });
 }
 
 void xmlPacket(const QByteArray& bytes)

@@ -177,7 +177,7 @@ TEST_F(DwSourceTest, aDatabaseErrorAfterTheFirstRowsIsAnErrorNotAShortResult)
     const QString query = QStringLiteral(
         "select seq, repeat('x', 500) as wide, if(seq < 900, seq, (select seq union select seq + 1)) as v "
         "from seq_1_to_1000");
-    for (const int wire : {1, 2, 3}) {
+    for (const int wire : {1, 2, 3, 4}) {
         DwEndpoint endpoint = server_->endpoint();
         endpoint.wireVersion = wire;
         DwSource dw(endpoint);
@@ -371,6 +371,66 @@ TEST_F(DwSourceTest, dateReadAndTheOtherServerMethods)
 
 // Every wire version gives the rows the local server gives: every column
 // type, Thai and other text, nulls, extremes, in one block or in many.
+// Several statements in one call (wire 4) or one call each (before): each
+// result as the statement alone gives it, in order; the first failure is
+// the database's error and the session goes on.
+TEST_F(DwSourceTest, severalStatementsGiveWhatEachGivesAlone)
+{
+    MysqlSession session;
+    session.open(test::mysqlParamsOf(*db_));
+    LocalSource local(session);
+    const std::vector<SqlStatement> statements{
+        {QStringLiteral("select * from dw_item order by id"), {}},
+        {QStringLiteral("select id, name from dw_item where id=? or name=?"),
+         {qint64(2), QStringLiteral("พาราเซตามอล 500")}},
+        {QStringLiteral("select id from dw_item where id<0"), {}},
+        {QStringLiteral("do 1"), {}},
+    };
+    for (const int wire : {3, 4}) {
+        DwEndpoint endpoint = server_->endpoint();
+        endpoint.wireVersion = wire;
+        DwSource dw(endpoint);
+        const std::vector<RecordSet> sets = dw.getDataSets(statements);
+        ASSERT_EQ(sets.size(), statements.size());
+        for (std::size_t i = 0; i < statements.size(); ++i) {
+            const RecordSet expected = local.getDataSet(statements[i].sql, statements[i].params);
+            EXPECT_EQ(sets[i].fields(), expected.fields()) << "wire " << wire << " statement " << i;
+            ASSERT_EQ(sets[i].rowCount(), expected.rowCount()) << "wire " << wire << " statement " << i;
+            for (int r = 0; r < expected.rowCount(); ++r)
+                for (int f = 0; f < expected.fieldCount(); ++f)
+                    EXPECT_EQ(sets[i].valueAt(r, f), expected.valueAt(r, f)) << "wire " << wire;
+            EXPECT_EQ(sets[i].position(), expected.position());
+        }
+        try {
+            dw.getDataSets(
+                {{QStringLiteral("select 1"), {}}, {QStringLiteral("select nosuchcolumn from dw_item"), {}}});
+            ADD_FAILURE() << "no error, wire " << wire;
+        } catch (const DatabaseError& e) {
+            EXPECT_EQ(1054, e.code()) << e.message().toStdString();
+        }
+        EXPECT_EQ(dw.getDataSet("select 7").asInteger(0), 7) << "wire " << wire;
+    }
+    // The statement that is not a plain read is audited under the one call.
+    EXPECT_TRUE(server_->auditLog().contains(QStringLiteral("DW_GetDataSets\tdo 1")));
+}
+
+// Held whole until the last has run, a call's results keep to the row limit
+// together.
+TEST_F(DwSourceTest, statementsOfOneCallKeepToTheRowLimitTogether)
+{
+    DwSource dw(server_->endpoint());
+    const SqlStatement sixHundred{QStringLiteral("select seq from seq_1_to_600"), {}};
+    EXPECT_EQ(
+        dw.getDataSets({sixHundred, {QStringLiteral("select seq from seq_1_to_400"), {}}})[1].rowCount(),
+        400);
+    try {
+        dw.getDataSets({sixHundred, sixHundred});
+        ADD_FAILURE() << "no error";
+    } catch (const DatabaseError& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("1000"))) << e.message().toStdString();
+    }
+}
+
 TEST_F(DwSourceTest, everyWireVersionGivesWhatTheLocalServerGives)
 {
     db_->runSql(

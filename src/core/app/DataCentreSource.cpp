@@ -18,6 +18,11 @@ RecordSet DataCentreSource::getDataSet(const QString& sql, const SqlParams& para
     return current().getDataSet(sql, params);
 }
 
+std::vector<RecordSet> DataCentreSource::getDataSets(const std::vector<SqlStatement>& statements)
+{
+    return current().getDataSets(statements);
+}
+
 int DataCentreSource::updateDelta(const ChangeLog& log, const QString& targetSql)
 {
     return current().updateDelta(log, targetSql);

@@ -17,6 +17,7 @@ public:
     explicit DataCentreSource(OnlineLink& link) : link_(link) {}
 
     RecordSet getDataSet(const QString& sql, const SqlParams& params = {}) override;
+    std::vector<RecordSet> getDataSets(const std::vector<SqlStatement>& statements) override;
     int updateDelta(const ChangeLog& log, const QString& targetSql) override;
     int updateDeltas(const std::vector<DeltaTarget>& targets) override;
     qint64 serialNumber(const QString& name) override;

@@ -76,6 +76,17 @@ std::string write(const RecordSet& set)
     return out;
 }
 
+std::string writeSequence(const std::vector<RecordSet>& sets)
+{
+    std::string out;
+    for (const RecordSet& set : sets) {
+        const std::string stream = write(set);
+        putLittle(out, std::uint64_t(stream.size()));
+        out += stream;
+    }
+    return out;
+}
+
 }  // namespace RowStream
 
 RowStreamReader::RowStreamReader() = default;
@@ -210,6 +221,32 @@ RecordSet RowStreamReader::take()
     set_.reset();
     set.first();
     return set;
+}
+
+std::vector<RecordSet> RowStreamReader::readSequence(const char* data, std::size_t size)
+{
+    std::vector<RecordSet> sets;
+    std::size_t at = 0;
+    while (at < size) {
+        std::uint64_t length = 0;
+        if (size - at < sizeof length)
+            throw PacketError("Row stream sequence refused at byte " + std::to_string(at) +
+                              ": a length cut short");
+        std::memcpy(&length, data + at, sizeof length);
+        at += sizeof length;
+        if (length > size - at)
+            throw PacketError("Row stream sequence refused at byte " + std::to_string(at) + ": a stream of " +
+                              std::to_string(length) + " bytes where " + std::to_string(size - at) +
+                              " are left");
+        RowStreamReader reader;
+        reader.consumed_ = at;
+        reader.feed(data + at, std::size_t(length));
+        if (reader.state() == State::Failed)
+            reader.fail("an error frame inside a sequence");
+        sets.push_back(reader.take());
+        at += std::size_t(length);
+    }
+    return sets;
 }
 
 }  // namespace orvane

@@ -39,6 +39,10 @@ void appendError(std::string& out, const std::string& errorReply);
 // changes or being edited.
 std::string write(const RecordSet& set);
 
+// Whole streams one after the other, each after its length (u64): the
+// results of several statements answered together.
+std::string writeSequence(const std::vector<RecordSet>& sets);
+
 }  // namespace RowStream
 
 // Takes a row stream in pieces of any size and builds its record set as the
@@ -61,6 +65,11 @@ public:
     // The rows, cursor on the first, once Ended; throws PacketError while
     // the stream has not reached its end (it was cut short).
     RecordSet take();
+
+    // The record sets of a sequence (RowStream::writeSequence); a length past
+    // the end, a stream without its end or with an error frame throws
+    // PacketError naming the byte offset in the sequence.
+    static std::vector<RecordSet> readSequence(const char* data, std::size_t size);
 
 private:
     // The frame at pending_[at], if whole: its size, else 0.

@@ -39,6 +39,15 @@ QString statementLiteral(const QString& value)
     return QLatin1Char('\'') + v + QLatin1Char('\'');
 }
 
+std::vector<RecordSet> DataSource::getDataSets(const std::vector<SqlStatement>& statements)
+{
+    std::vector<RecordSet> sets;
+    sets.reserve(statements.size());
+    for (const SqlStatement& statement : statements)
+        sets.push_back(getDataSet(statement.sql, statement.params));
+    return sets;
+}
+
 QVariant DataSource::sqlData(const QString& sql, const SqlParams& params)
 {
     const RecordSet records = getDataSet(sql, params);
@@ -104,6 +113,11 @@ QString DataSource::sqlSubQuery(const QString& sql, const SqlParams& params)
 QStringList DataSource::sqlList(const QString& sql, const SqlParams& params)
 {
     RecordSet records = getDataSet(sql, params);
+    return firstColumnTexts(records);
+}
+
+QStringList firstColumnTexts(RecordSet& records)
+{
     QStringList list;
     if (!records.hasFields())
         return list;

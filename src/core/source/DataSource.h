@@ -15,6 +15,12 @@ namespace orvane {
 // invalid QVariant; dates are QDate/QDateTime (or the text of a zero date).
 using SqlParams = QVariantList;
 
+// A statement and the values of its placeholders.
+struct SqlStatement {
+    QString sql;
+    SqlParams params;
+};
+
 // One change log and the statement naming the table it is applied to.
 struct DeltaTarget {
     ChangeLog log;
@@ -47,6 +53,11 @@ public:
     // runs and returns an empty RecordSet without fields. A query that gives
     // no result (use, set) runs and returns an empty RecordSet.
     virtual RecordSet getDataSet(const QString& sql, const SqlParams& params = {}) = 0;
+    // Several statements in order, each as getDataSet, their results in the
+    // same order (one round trip online; for a window's small reads, since
+    // the results are held whole before they are sent). The first that fails
+    // throws; the ones before it have run.
+    virtual std::vector<RecordSet> getDataSets(const std::vector<SqlStatement>& statements);
 
     // Applies a change log to the table named in targetSql's FROM clause:
     // where-key-only first, then where-all for the rows that failed.
@@ -83,6 +94,10 @@ public:
     QString sqlSubQuery(const QString& sql, const SqlParams& params = {});  // the list rule
     QStringList sqlList(const QString& sql, const SqlParams& params = {});
 };
+
+// The first column of every row as text; none when the result has no
+// fields (the reading of sqlList).
+QStringList firstColumnTexts(RecordSet& records);
 
 // A text as a single-quoted literal inside a statement text that still goes
 // through the quote conversion: quotes and backslashes cannot end it. For

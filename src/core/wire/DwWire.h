@@ -13,7 +13,7 @@ namespace orvane::dw {
 // The wire shared by DwSource and orvane-dw (docs/formats/dw-wire.md). A
 // client names its version at sign-in; the server answers each session in
 // the version it named, from kOldestWireVersion on.
-inline constexpr int kWireVersion = 3;
+inline constexpr int kWireVersion = 4;
 inline constexpr int kOldestWireVersion = 1;
 inline constexpr char kMethodPath[] = "/datasnap/rest/TServerMethods1/";
 inline constexpr char kSessionPath[] = "/datasnap/session";
@@ -24,6 +24,9 @@ inline constexpr char kJsonType[] = "application/json; charset=utf-8";
 inline constexpr char kPacketType[] = "application/vnd.orvane.record-packet";
 inline constexpr char kStoredRowsType[] = "application/vnd.orvane.stored-rows";
 inline constexpr char kRowStreamType[] = "application/vnd.orvane.row-stream";
+// Several statements' results together (DW_GetDataSets, from version 4): a
+// sequence of whole row streams.
+inline constexpr char kResultSetsType[] = "application/vnd.orvane.result-sets";
 
 // Error kinds of the error reply {"error":{"kind","message","code","sqlstate"}}.
 namespace kind {
