@@ -227,14 +227,22 @@ void scales(benchmark::internal::Benchmark* b)
     b->ArgName("scale")->Arg(3)->Arg(10)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 }
 
+// Reads of a few milliseconds: three iterations would measure the machine's
+// noise more than the read.
+void scalesOfShortReads(benchmark::internal::Benchmark* b)
+{
+    scales(b);
+    b->Iterations(30);
+}
+
 }  // namespace
 
 BENCHMARK(mainStoreProductList)->Apply(scales);
 BENCHMARK(mainStoreLotPicker)->Apply(scales);
 BENCHMARK(subStockProductList)->Apply(scales);
 BENCHMARK(subStockLotPicker)->Apply(scales);
-BENCHMARK(onlineProductConfig)->Apply(scales);
-BENCHMARK(onlineProductSubSelect)->Apply(scales);
-BENCHMARK(onlineProductMainSelect)->Apply(scales);
+BENCHMARK(onlineProductConfig)->Apply(scalesOfShortReads);
+BENCHMARK(onlineProductSubSelect)->Apply(scalesOfShortReads);
+BENCHMARK(onlineProductMainSelect)->Apply(scalesOfShortReads);
 BENCHMARK(onlineLotPicker)->Apply(scales);
 BENCHMARK(onlineSummaryBrowser)->Apply(scales);

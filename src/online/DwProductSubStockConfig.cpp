@@ -22,8 +22,9 @@ constexpr CodeList kCodeLists[] = {CodeList::Receivers, CodeList::Groups, CodeLi
 
 }  // namespace
 
-// Two round trips online: what every department shares, then what the
-// session's department holds (it is known only from the first).
+// Three round trips online: what every department shares, the code lists of
+// the session's department (known only from the first), then its item list
+// alone, so that its rows travel while the server reads them.
 void DwProductSubStockConfig::open()
 {
     std::vector<RecordSet> shared = dw_.getDataSets(
@@ -46,12 +47,11 @@ void DwProductSubStockConfig::open()
                         " and exists (select 1 from ds_subdrugtype g where g.department_id=d.department_id)"
                         " order by d.department_name"),
          {departmentId_}});
-    own.push_back(itemsStatement(search_));
     std::vector<RecordSet> sets = dw_.getDataSets(own);
     for (std::size_t i = 0; i < std::size(kCodeLists); ++i)
         codeList(kCodeLists[i]) = std::move(sets[i]);
     groupSourceNames_ = firstColumnTexts(sets[3]);
-    items_ = std::move(sets[4]);
+    loadItems(search_);
 }
 
 SqlStatement DwProductSubStockConfig::codeListStatement(CodeList list) const
@@ -64,15 +64,8 @@ SqlStatement DwProductSubStockConfig::codeListStatement(CodeList list) const
 RecordSet& DwProductSubStockConfig::loadItems(const QString& search)
 {
     search_ = search;
-    const SqlStatement statement = itemsStatement(search);
-    items_ = dw_.getDataSet(statement.sql, statement.params);
-    return items_;
-}
-
-SqlStatement DwProductSubStockConfig::itemsStatement(const QString& search) const
-{
     const QString pattern = sql::likeContaining(search);
-    const QString sql =
+    items_ = dw_.getDataSet(
         QStringLiteral(
             "select s.*,d.department_name,%1 as display_name,g.name as group_name,b.name as budget_name"
             " from ds_subproduct s"
@@ -82,8 +75,9 @@ SqlStatement DwProductSubStockConfig::itemsStatement(const QString& search) cons
             " left join ds_pcu_budget b on b.pcu_budget_code=s.pcu_budget_code"
             " where s.department_id=? and s.icode<>\"\" and (s.name like ? or s.icode like ?)"
             " order by s.icode")
-            .arg(itemDisplayNameSql(QStringLiteral("s")));
-    return {sql, {departmentId_, pattern, pattern}};
+            .arg(itemDisplayNameSql(QStringLiteral("s"))),
+        {departmentId_, pattern, pattern});
+    return items_;
 }
 
 bool DwProductSubStockConfig::canAdd()

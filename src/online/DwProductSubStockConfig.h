@@ -63,7 +63,6 @@ public:
 
 private:
     SqlStatement codeListStatement(CodeList list) const;
-    SqlStatement itemsStatement(const QString& search) const;
     int refreshFromStore(bool strengthOnly, bool overwrite);
     // The store items into the department's list, behind the busy cursor.
     int writeFromStore(bool strengthOnly, bool overwrite);
