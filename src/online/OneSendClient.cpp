@@ -1,6 +1,9 @@
 #include "online/OneSendClient.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
+#include <memory>
 
 namespace orvane {
 
@@ -8,16 +11,47 @@ namespace {
 
 // Writes up to this much are held; a larger request goes out as written.
 constexpr size_t kGatherLimit = 16 * 1024;
+// A reply is taken from the socket in pieces of up to this much. The
+// library reads a body 4 KiB at a time, each read a poll and a receive: a
+// window's list of 100 KiB took 50 system calls.
+constexpr size_t kReadPiece = 64 * 1024;
 
-// The socket's stream, holding what is written until the first read.
+// The socket's stream, holding what is written until the first read, and
+// reading in large pieces.
 class GatheredStream : public httplib::Stream {
 public:
     explicit GatheredStream(httplib::Stream& socket) : socket_(socket) {}
 
-    bool is_readable() const override { return !held_.empty() || socket_.is_readable(); }
+    bool is_readable() const override
+    {
+        return !held_.empty() || readAt_ < readEnd_ || socket_.is_readable();
+    }
     bool is_writable() const override { return held_.size() < kGatherLimit || socket_.is_writable(); }
 
-    ssize_t read(char* ptr, size_t size) override { return flush() ? socket_.read(ptr, size) : -1; }
+    ssize_t read(char* ptr, size_t size) override
+    {
+        if (!flush())
+            return -1;
+        if (readAt_ == readEnd_) {
+            // Waits for the reply as the library does, up to the read time-out.
+            if (!socket_.is_readable())
+                return -1;
+            if (!piece_)
+                piece_ = std::make_unique<char[]>(kReadPiece);
+            ssize_t n;
+            do
+                n = ::recv(socket_.socket(), piece_.get(), kReadPiece, 0);
+            while (n < 0 && errno == EINTR);
+            if (n <= 0)
+                return n;
+            readAt_ = 0;
+            readEnd_ = size_t(n);
+        }
+        const size_t n = std::min(size, readEnd_ - readAt_);
+        std::memcpy(ptr, piece_.get() + readAt_, n);
+        readAt_ += n;
+        return ssize_t(n);
+    }
 
     ssize_t write(const char* ptr, size_t size) override
     {
@@ -61,6 +95,9 @@ public:
 private:
     httplib::Stream& socket_;
     std::string held_;
+    std::unique_ptr<char[]> piece_;
+    size_t readAt_ = 0;
+    size_t readEnd_ = 0;
 };
 
 }  // namespace
