@@ -123,20 +123,18 @@ void rows100kLocal(benchmark::State& state)
 }
 BENCHMARK(rows100kLocal)->Iterations(5)->Unit(benchmark::kMillisecond);
 
-// Both in turn within each iteration, so that both see the same load of the
-// machine: dw_over_local is their ratio. The argument is the wire version
-// (1: record packets, 2: stored rows, 3: stored rows streamed while read).
-void rows100kDwOverLocal(benchmark::State& state)
+// `query` through orvane-dw and through LocalSource in turn within each
+// iteration, so that both see the same load of the machine: dw_over_local is
+// their ratio.
+void dwOverLocal(benchmark::State& state, const DwEndpoint& endpoint, const char* query)
 {
-    DwEndpoint endpoint = fixture().server->endpoint();
-    endpoint.wireVersion = int(state.range(0));
     DwSource dw(endpoint);
     dw.connect();
     const auto session = localSession();
     LocalSource local(*session);
-    auto seconds = [](DataSource& source) {
+    auto seconds = [query](DataSource& source) {
         const auto start = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(source.getDataSet(kBigQuery).rowCount());
+        benchmark::DoNotOptimize(source.getDataSet(query).rowCount());
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     };
     double localSeconds = 0;
@@ -150,31 +148,22 @@ void rows100kDwOverLocal(benchmark::State& state)
     state.counters["dw_ms"] = 1000 * dwSeconds / n;
     state.counters["dw_over_local"] = dwSeconds / localSeconds;
 }
+
+// The argument is the wire version (1: record packets, 2: stored rows, 3:
+// stored rows streamed while read).
+void rows100kDwOverLocal(benchmark::State& state)
+{
+    DwEndpoint endpoint = fixture().server->endpoint();
+    endpoint.wireVersion = int(state.range(0));
+    dwOverLocal(state, endpoint, kBigQuery);
+}
 BENCHMARK(rows100kDwOverLocal)->Arg(1)->Arg(2)->Arg(3)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 // A window's list: 1,500 rows, where the round trip's fixed costs weigh
 // more than in the 100,000-row read.
 void rows1500DwOverLocal(benchmark::State& state)
 {
-    DwSource dw(fixture().server->endpoint());
-    dw.connect();
-    const auto session = localSession();
-    LocalSource local(*session);
-    auto seconds = [](DataSource& source) {
-        const auto start = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(source.getDataSet("select * from bench_rows where id <= 1500").rowCount());
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    };
-    double localSeconds = 0;
-    double dwSeconds = 0;
-    for (auto _ : state) {
-        localSeconds += seconds(local);
-        dwSeconds += seconds(dw);
-    }
-    const double n = double(state.iterations());
-    state.counters["local_ms"] = 1000 * localSeconds / n;
-    state.counters["dw_ms"] = 1000 * dwSeconds / n;
-    state.counters["dw_over_local"] = dwSeconds / localSeconds;
+    dwOverLocal(state, fixture().server->endpoint(), "select * from bench_rows where id <= 1500");
 }
 BENCHMARK(rows1500DwOverLocal)->Iterations(300)->Unit(benchmark::kMillisecond);
 
