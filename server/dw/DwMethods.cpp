@@ -17,9 +17,9 @@ using nlohmann::json;
 
 namespace {
 
-QString textArg(const MethodCall& call, const char* name)
+QString textArg(const json& args, const char* name)
 {
-    const json& value = call.args.at(name);
+    const json& value = args.at(name);
     if (!value.is_string())
         throw std::invalid_argument(std::string("argument ") + name + " must be a text");
     return qtext(value.get<std::string>());
@@ -35,9 +35,9 @@ int wholeArg(const json& value, const char* name, int low, int high)
     return value.get<int>();
 }
 
-SqlParams paramsArg(const MethodCall& call)
+SqlParams paramsArg(const json& args)
 {
-    return call.args.contains("params") ? paramsFromJson(call.args["params"]) : SqlParams{};
+    return args.contains("params") ? paramsFromJson(args["params"]) : SqlParams{};
 }
 
 void requireServedDatabase(const MethodCall& call, const QString& name)
@@ -121,12 +121,12 @@ constexpr std::size_t kMaxStatementsPerCall = 64;
 
 MethodReply echoString(MethodCall& call)
 {
-    return {textArg(call, "Value").toStdString(), {}};
+    return {textArg(call.args, "Value").toStdString(), {}};
 }
 
 MethodReply reverseString(MethodCall& call)
 {
-    const QString value = textArg(call, "Value");
+    const QString value = textArg(call.args, "Value");
     std::vector<char32_t> codePoints(value.toUcs4().begin(), value.toUcs4().end());
     std::reverse(codePoints.begin(), codePoints.end());
     return {QString::fromUcs4(codePoints.data(), qsizetype(codePoints.size())).toStdString(), {}};
@@ -135,11 +135,11 @@ MethodReply reverseString(MethodCall& call)
 // From wire version 3 on, the rows go out while they are read.
 MethodReply getDataSet(MethodCall& call)
 {
-    const QString sql = textArg(call, "sql");
+    const QString sql = textArg(call.args, "sql");
     if (call.session.wire() < 3)
-        return {nullptr, limitedDataSet(call, sql, paramsArg(call))};
+        return {nullptr, limitedDataSet(call, sql, paramsArg(call.args))};
     admitStatement(call, sql);
-    MysqlResult result = call.session.source().openResult(sql, paramsArg(call));
+    MysqlResult result = call.session.source().openResult(sql, paramsArg(call.args));
     followDatabase(call, sql);
     return {nullptr, std::nullopt, std::make_shared<ResultStream>(std::move(result), call.config.maxRows)};
 }
@@ -155,12 +155,7 @@ MethodReply getDataSets(MethodCall& call)
     std::vector<RecordSet> sets;
     qint64 rows = 0;
     for (const json& statement : statements) {
-        const json& sql = statement.at("sql");
-        if (!sql.is_string())
-            throw std::invalid_argument("argument sql must be a text");
-        const SqlParams params =
-            statement.contains("params") ? paramsFromJson(statement["params"]) : SqlParams{};
-        sets.push_back(limitedDataSet(call, qtext(sql.get<std::string>()), params));
+        sets.push_back(limitedDataSet(call, textArg(statement, "sql"), paramsArg(statement)));
         rows += sets.back().rowCount();
         if (rows > call.config.maxRows)
             throw rowLimitError(call.config.maxRows);
@@ -179,22 +174,22 @@ MethodReply fbGetDataSet(MethodCall&)
 
 MethodReply getSQLStringData(MethodCall& call)
 {
-    const RecordSet rows = limitedDataSet(call, textArg(call, "Value"), paramsArg(call));
+    const RecordSet rows = limitedDataSet(call, textArg(call.args, "Value"), paramsArg(call.args));
     return {rows.isEmpty() || !rows.hasFields() ? std::string() : rows.asString(0).toStdString(), {}};
 }
 
 MethodReply getSQLIntegerData(MethodCall& call)
 {
-    const QString sql = textArg(call, "sql");
+    const QString sql = textArg(call.args, "sql");
     admitStatement(call, sql);
-    const qint64 value = call.session.source().sqlInteger(sql, paramsArg(call));
+    const qint64 value = call.session.source().sqlInteger(sql, paramsArg(call.args));
     followDatabase(call, sql);
     return {value, {}};
 }
 
 MethodReply sqlExec(MethodCall& call)
 {
-    limitedDataSet(call, textArg(call, "sql"), paramsArg(call));
+    limitedDataSet(call, textArg(call.args, "sql"), paramsArg(call.args));
     return {"OK", {}};
 }
 
@@ -227,7 +222,7 @@ MethodReply updateDeltas(MethodCall& call)
 
 MethodReply setDBName(MethodCall& call)
 {
-    const QString name = textArg(call, "DB_name");
+    const QString name = textArg(call.args, "DB_name");
     call.audit.write(call.session.account(), call.session.address(), qtext(call.method), name);
     requireServedDatabase(call, name);
     call.session.source().getDataSet(QStringLiteral("use ") + quotedName(name));
@@ -242,14 +237,14 @@ MethodReply dbName(MethodCall& call)
 
 MethodReply serialNumber(MethodCall& call)
 {
-    const QString name = textArg(call, "sn");
+    const QString name = textArg(call.args, "sn");
     call.audit.write(call.session.account(), call.session.address(), qtext(call.method), name);
     return {call.session.serialNumbers(name, 1).front(), {}};
 }
 
 MethodReply serialNumbers(MethodCall& call)
 {
-    const QString name = textArg(call, "sn");
+    const QString name = textArg(call.args, "sn");
     const int count = wholeArg(call.args.at("count"), "count", 1, 100000);
     call.audit.write(call.session.account(), call.session.address(), qtext(call.method),
                      name + QStringLiteral(" x%1").arg(count));
@@ -260,7 +255,7 @@ MethodReply hosVariable(MethodCall& call)
 {
     return {call.session.source()
                 .sqlString(QStringLiteral("select sys_value from sys_var where sys_name=?"),
-                           {textArg(call, "sn")})
+                           {textArg(call.args, "sn")})
                 .toStdString(),
             {}};
 }
