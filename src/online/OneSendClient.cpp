@@ -17,10 +17,10 @@ constexpr size_t kGatherLimit = 16 * 1024;
 constexpr size_t kReadPiece = 64 * 1024;
 
 // The socket's stream, holding what is written until the first read, and
-// reading in large pieces.
+// reading in large pieces into `piece` (kReadPiece bytes).
 class GatheredStream : public httplib::Stream {
 public:
-    explicit GatheredStream(httplib::Stream& socket) : socket_(socket) {}
+    GatheredStream(httplib::Stream& socket, char* piece) : socket_(socket), piece_(piece) {}
 
     bool is_readable() const override
     {
@@ -36,11 +36,9 @@ public:
             // Waits for the reply as the library does, up to the read time-out.
             if (!socket_.is_readable())
                 return -1;
-            if (!piece_)
-                piece_ = std::make_unique<char[]>(kReadPiece);
             ssize_t n;
             do
-                n = ::recv(socket_.socket(), piece_.get(), kReadPiece, 0);
+                n = ::recv(socket_.socket(), piece_, kReadPiece, 0);
             while (n < 0 && errno == EINTR);
             if (n <= 0)
                 return n;
@@ -48,7 +46,7 @@ public:
             readEnd_ = size_t(n);
         }
         const size_t n = std::min(size, readEnd_ - readAt_);
-        std::memcpy(ptr, piece_.get() + readAt_, n);
+        std::memcpy(ptr, piece_ + readAt_, n);
         readAt_ += n;
         return ssize_t(n);
     }
@@ -95,7 +93,7 @@ public:
 private:
     httplib::Stream& socket_;
     std::string held_;
-    std::unique_ptr<char[]> piece_;
+    char* piece_;
     size_t readAt_ = 0;
     size_t readEnd_ = 0;
 };
@@ -104,13 +102,18 @@ private:
 
 bool OneSendClient::process_socket(const Socket& socket, std::function<bool(httplib::Stream&)> callback)
 {
-    return httplib::detail::process_client_socket(socket.sock, read_timeout_sec_, read_timeout_usec_,
-                                                  write_timeout_sec_, write_timeout_usec_,
-                                                  [&](httplib::Stream& stream) {
-                                                      GatheredStream gathered(stream);
-                                                      const bool done = callback(gathered);
-                                                      return gathered.flush() && done;
-                                                  });
+    return httplib::detail::process_client_socket(
+        socket.sock, read_timeout_sec_, read_timeout_usec_, write_timeout_sec_, write_timeout_usec_,
+        [&](httplib::Stream& stream) {
+            // One block for all the client's replies: taking and freeing
+            // 64 KiB on every call (zeroed, and the heap consolidated on
+            // each free) cost more than parsing the reply.
+            if (!readPiece_)
+                readPiece_ = std::make_unique_for_overwrite<char[]>(kReadPiece);
+            GatheredStream gathered(stream, readPiece_.get());
+            const bool done = callback(gathered);
+            return gathered.flush() && done;
+        });
 }
 
 }  // namespace orvane

@@ -2,6 +2,7 @@
 
 #include <httplib.h>
 
+#include <memory>
 #include <string>
 
 namespace orvane {
@@ -16,6 +17,8 @@ public:
 
 private:
     bool process_socket(const Socket& socket, std::function<bool(httplib::Stream&)> callback) override;
+
+    std::unique_ptr<char[]> readPiece_;  // replies are read through it
 };
 
 }  // namespace orvane
