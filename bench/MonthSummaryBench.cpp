@@ -45,6 +45,9 @@ Unit& unit()
 }
 
 struct Server {
+    // Signed in here, so that the first benchmark timed through it does not
+    // carry the sign-in (a deliberately slow password hash).
+    Server() { source.connect(); }
     test::DwServerProcess process{unit().dw.database()};
     DwSource source{process.endpoint()};
 };

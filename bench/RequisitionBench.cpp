@@ -170,6 +170,9 @@ void saveRequisitionLocal(benchmark::State& state)
 }
 
 struct Server {
+    // Signed in here, so that the first benchmark timed through it does not
+    // carry the sign-in (a deliberately slow password hash).
+    Server() { source.connect(); }
     test::DwServerProcess process{unit().dw.database(), {{"rows", 1000000}}};
     DwSource source{process.endpoint()};
 };
