@@ -5,13 +5,11 @@
 // data-centre rows of its units) and the HIS of its first unit, filled once
 // per scale and process, and a real orvane-dw on loopback serving the
 // hospital's database, started when first asked for.
-#include "../tests/online/DwServerProcess.h"
 #include "LocalDatabase.h"
+#include "SignedInDw.h"
 #include "demodata/DemoData.h"
-#include "online/DwSource.h"
 
 #include <chrono>
-#include <filesystem>
 #include <map>
 #include <memory>
 
@@ -42,8 +40,6 @@ public:
         return *s;
     }
 
-    static bool dwBuilt() { return std::filesystem::exists(test::DwServerProcess::program().toStdString()); }
-
     int scale() const { return scale_; }
     double fillSeconds() const { return fillSeconds_; }
     DataSource& hospital() { return hospital_.source(); }
@@ -52,24 +48,16 @@ public:
     DataSource& dw()
     {
         if (!server_)
-            server_ = std::make_unique<Server>(hospital_.database());
+            server_ = std::make_unique<SignedInDw>(hospital_.database(), nlohmann::json{{"rows", 1000000}});
         return server_->source;
     }
 
 private:
-    struct Server {
-        // Signed in here, so that the first window timed through it does not
-        // carry the sign-in.
-        explicit Server(const test::TestDatabase& db) : process(db, {{"rows", 1000000}}) { source.connect(); }
-        test::DwServerProcess process;
-        DwSource source{process.endpoint()};
-    };
-
     int scale_;
     double fillSeconds_ = 0;
     test::LocalDatabase hospital_{true};
     test::LocalDatabase unit_{true};
-    std::unique_ptr<Server> server_;
+    std::unique_ptr<SignedInDw> server_;
 };
 
 }  // namespace orvane::bench

@@ -5,11 +5,10 @@
 // orvane-admin run it), the computation alone, and the step-by-step
 // reference. Counted: calls of the data-centre source (each one round trip to
 // orvane-dw) and of the unit's own database.
-#include "../tests/online/DwServerProcess.h"
 #include "../tests/online/GeneratedMonth.h"
 #include "CountingSource.h"
 #include "LocalDatabase.h"
-#include "online/DwSource.h"
+#include "SignedInDw.h"
 #include "online/DwSummaryCheckPointEditor.h"
 #include "online/MonthSummaryReference.h"
 
@@ -17,7 +16,6 @@
 
 #include <QElapsedTimer>
 
-#include <filesystem>
 #include <map>
 
 using namespace orvane;
@@ -44,22 +42,10 @@ Unit& unit()
     return u;
 }
 
-struct Server {
-    // Signed in here, so that the first benchmark timed through it does not
-    // carry the sign-in (a deliberately slow password hash).
-    Server() { source.connect(); }
-    test::DwServerProcess process{unit().dw.database()};
-    DwSource source{process.endpoint()};
-};
-Server& server()
+bench::SignedInDw& server()
 {
-    static Server s;
+    static bench::SignedInDw s(unit().dw.database());
     return s;
-}
-
-bool dwBuilt()
-{
-    return std::filesystem::exists(test::DwServerProcess::program().toStdString());
 }
 
 MonthSummaryRequest february()
@@ -102,7 +88,7 @@ void report(benchmark::State& state, const CountingSource& dw, const CountingSou
 // The whole month as the window saves it: open (the month's lock), compute, save.
 void wholeMonthThroughDw(benchmark::State& state)
 {
-    if (!dwBuilt())
+    if (!bench::SignedInDw::built())
         return state.SkipWithError("orvane-dw is not built");
     CountingSource dw(server().source);
     CountingSource local(unit().local.source());
@@ -120,7 +106,7 @@ void wholeMonthThroughDw(benchmark::State& state)
 
 void computeOnlyThroughDw(benchmark::State& state)
 {
-    if (!dwBuilt())
+    if (!bench::SignedInDw::built())
         return state.SkipWithError("orvane-dw is not built");
     CountingSource dw(server().source);
     CountingSource local(unit().local.source());
@@ -141,7 +127,7 @@ void computeOnlyThroughDw(benchmark::State& state)
 
 void stepByStepThroughDw(benchmark::State& state)
 {
-    if (!dwBuilt())
+    if (!bench::SignedInDw::built())
         return state.SkipWithError("orvane-dw is not built");
     CountingSource dw(server().source);
     CountingSource local(unit().local.source());

@@ -3,17 +3,15 @@
 // saving a 300-line requisition (second press). Counted: calls of the data
 // source, each one round trip to orvane-dw online. Runs on the local
 // database and, when orvane-dw is built, through a real orvane-dw.
-#include "../tests/online/DwServerProcess.h"
 #include "CountingSource.h"
 #include "LocalDatabase.h"
 #include "ScriptedUi.h"
+#include "SignedInDw.h"
 #include "online/DwPrListEditor.h"
-#include "online/DwSource.h"
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <filesystem>
 #include <functional>
 #include <random>
 
@@ -104,11 +102,6 @@ Unit& unit()
     return u;
 }
 
-bool dwBuilt()
-{
-    return std::filesystem::exists(test::DwServerProcess::program().toStdString());
-}
-
 // Opens a requisition and fills it from the reorder points; the lines filled.
 int fillOnce(CountingSource& dw, DataSource& local)
 {
@@ -169,21 +162,14 @@ void saveRequisitionLocal(benchmark::State& state)
     saveRequisition(state, unit().dw.source(), unit().local.source());
 }
 
-struct Server {
-    // Signed in here, so that the first benchmark timed through it does not
-    // carry the sign-in (a deliberately slow password hash).
-    Server() { source.connect(); }
-    test::DwServerProcess process{unit().dw.database(), {{"rows", 1000000}}};
-    DwSource source{process.endpoint()};
-};
-Server& server()
+bench::SignedInDw& server()
 {
-    static Server s;
+    static bench::SignedInDw s(unit().dw.database(), {{"rows", 1000000}});
     return s;
 }
 void reorderFillThroughDw(benchmark::State& state)
 {
-    if (!dwBuilt())
+    if (!bench::SignedInDw::built())
         return state.SkipWithError("orvane-dw is not built");
     reorderFill(state, server().source, unit().local.source());
 }
@@ -191,7 +177,7 @@ void reorderFillThroughDw(benchmark::State& state)
 // see the same load of the machine: dw_over_local is their ratio.
 void reorderFillDwOverLocal(benchmark::State& state)
 {
-    if (!dwBuilt())
+    if (!bench::SignedInDw::built())
         return state.SkipWithError("orvane-dw is not built");
     CountingSource local(unit().dw.source());
     CountingSource dw(server().source);
@@ -214,7 +200,7 @@ void reorderFillDwOverLocal(benchmark::State& state)
 }
 void saveRequisitionThroughDw(benchmark::State& state)
 {
-    if (!dwBuilt())
+    if (!bench::SignedInDw::built())
         return state.SkipWithError("orvane-dw is not built");
     saveRequisition(state, server().source, unit().local.source());
 }

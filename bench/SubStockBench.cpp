@@ -4,18 +4,15 @@
 // (checked against what each lot still holds). Timed: the second press of
 // the save only. Counted: calls of the data source, each one round trip to
 // orvane-dw online (open_calls: the opening, for the record).
-#include "../tests/online/DwServerProcess.h"
 #include "CountingSource.h"
 #include "LocalDatabase.h"
 #include "ScriptedUi.h"
+#include "SignedInDw.h"
 #include "online/DwSelectProductInSubStock.h"
-#include "online/DwSource.h"
 #include "online/DwSubStockInEditor.h"
 #include "online/DwSubStockOutEditor.h"
 
 #include <benchmark/benchmark.h>
-
-#include <filesystem>
 
 using namespace orvane;
 using orvane::bench::CountingSource;
@@ -118,13 +115,9 @@ DataCentre& dataCentre()
     return d;
 }
 
-struct Server {
-    test::DwServerProcess process{dataCentre().db.database(), {{"rows", 1000000}}};
-    DwSource source{process.endpoint()};
-};
-Server& server()
+bench::SignedInDw& server()
 {
-    static Server s;
+    static bench::SignedInDw s(dataCentre().db.database(), {{"rows", 1000000}});
     return s;
 }
 
@@ -191,11 +184,6 @@ void saveIssue(benchmark::State& state, DataSource& dw)
     state.counters["open_calls"] = opening;
 }
 
-bool dwBuilt()
-{
-    return std::filesystem::exists(test::DwServerProcess::program().toStdString());
-}
-
 void confirmReceiptLocal(benchmark::State& state)
 {
     confirmReceipt(state, dataCentre().db.source());
@@ -206,13 +194,13 @@ void saveIssueLocal(benchmark::State& state)
 }
 void confirmReceiptThroughDw(benchmark::State& state)
 {
-    if (!dwBuilt())
+    if (!bench::SignedInDw::built())
         return state.SkipWithError("orvane-dw is not built");
     confirmReceipt(state, server().source);
 }
 void saveIssueThroughDw(benchmark::State& state)
 {
-    if (!dwBuilt())
+    if (!bench::SignedInDw::built())
         return state.SkipWithError("orvane-dw is not built");
     saveIssue(state, server().source);
 }

@@ -79,7 +79,7 @@ void localOnly(benchmark::State& state, const Read& read)
 void localAndDw(benchmark::State& state, const Read& read)
 {
     DemoScale& demo = DemoScale::at(int(state.range(0)));
-    if (!DemoScale::dwBuilt())
+    if (!bench::SignedInDw::built())
         return state.SkipWithError("orvane-dw is not built");
     CountingSource local(demo.hospital());
     CountingSource dw(demo.dw());
