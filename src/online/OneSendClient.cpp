@@ -100,20 +100,22 @@ private:
 
 }  // namespace
 
+// One block for all the client's replies: taking and freeing 64 KiB on every
+// call (zeroed, and the heap consolidated on each free) cost more than
+// parsing the reply.
+OneSendClient::OneSendClient(const std::string& host, int port)
+    : httplib::ClientImpl(host, port), readPiece_(std::make_unique_for_overwrite<char[]>(kReadPiece))
+{}
+
 bool OneSendClient::process_socket(const Socket& socket, std::function<bool(httplib::Stream&)> callback)
 {
-    return httplib::detail::process_client_socket(
-        socket.sock, read_timeout_sec_, read_timeout_usec_, write_timeout_sec_, write_timeout_usec_,
-        [&](httplib::Stream& stream) {
-            // One block for all the client's replies: taking and freeing
-            // 64 KiB on every call (zeroed, and the heap consolidated on
-            // each free) cost more than parsing the reply.
-            if (!readPiece_)
-                readPiece_ = std::make_unique_for_overwrite<char[]>(kReadPiece);
-            GatheredStream gathered(stream, readPiece_.get());
-            const bool done = callback(gathered);
-            return gathered.flush() && done;
-        });
+    return httplib::detail::process_client_socket(socket.sock, read_timeout_sec_, read_timeout_usec_,
+                                                  write_timeout_sec_, write_timeout_usec_,
+                                                  [&](httplib::Stream& stream) {
+                                                      GatheredStream gathered(stream, readPiece_.get());
+                                                      const bool done = callback(gathered);
+                                                      return gathered.flush() && done;
+                                                  });
 }
 
 }  // namespace orvane

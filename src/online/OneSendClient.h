@@ -13,7 +13,7 @@ namespace orvane {
 // gathered and sent when the reply is first read.
 class OneSendClient : public httplib::ClientImpl {
 public:
-    OneSendClient(const std::string& host, int port) : httplib::ClientImpl(host, port) {}
+    OneSendClient(const std::string& host, int port);
 
 private:
     bool process_socket(const Socket& socket, std::function<bool(httplib::Stream&)> callback) override;
